@@ -4,6 +4,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-default}
 cd "$top"
+# ccache (when installed) keys objects by paths relative to the top folder, so every clone hits.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 dir=build
 [[ $preset == asan ]] && dir=build-asan
 if [[ ! -f $dir/CMakeCache.txt ]]; then
