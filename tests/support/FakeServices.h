@@ -10,12 +10,12 @@
 
 class FakePowerService final : public PowerService {
 public:
-    bool performPowerAction(PowerMode mode) override {
+    PowerResult performPowerAction(PowerMode mode) override {
         requests.push_back(mode);
-        return answer;
+        return result;
     }
     std::vector<PowerMode> requests;
-    bool answer = true;
+    PowerResult result = PowerResult::Accepted; // what every request answers
 };
 
 class FakeSoundPlayer final : public SoundPlayer {
