@@ -113,6 +113,7 @@ void PowerSchedule::arm(PowerMode mode, const TimeOfDay& picked) {
     timed->timer.setPeriod(kCheckPeriodMs);
     services_.state.powerStatusText = texts.statusPrefix + time + "秒"_gbk;
     statusShows_ = mode;
+    ++armings_;
     showTimedNotice(services_.dialogs, findOwner_, "将于"_gbk + time + texts.noticeEnding,
                     {.title = texts.noticeTitle, .timeoutMs = kConfirmationMs});
 }
@@ -128,17 +129,21 @@ void PowerSchedule::check(PowerMode mode) {
     if (!timed->watch.comesDue(target_, services_.clock.now(), services_.clock.uptimeMs())) {
         return;
     }
+    const int armingsBefore = armings_;
     const PowerResult result = services_.power.performPowerAction(mode);
     if (result == PowerResult::Accepted) {
         return;
     }
     // The action is over: it is no longer armed, and the clock line stops saying it is, before
-    // the box that says why (further ticks run while it is open).
-    timed->timer.setPeriod(0);
-    timed->watch.stop();
-    if (statusShows_ == mode) {
-        services_.state.powerStatusText.clear();
-        statusShows_.reset();
+    // the box that says why (further ticks run while it is open). An arming made while the
+    // answer was awaited (events run meanwhile) is a new action and stays.
+    if (armings_ == armingsBefore) {
+        timed->timer.setPeriod(0);
+        timed->watch.stop();
+        if (statusShows_ == mode) {
+            services_.state.powerStatusText.clear();
+            statusShows_.reset();
+        }
     }
     reportFailure("定时"_gbk, mode, result);
 }

@@ -54,4 +54,5 @@ private:
     FormTimer& listFollower_;
     TimeOfDay target_;                     // powerTargetHour, powerTargetMinute, powerTargetSecond
     std::optional<PowerMode> statusShows_; // the timed action powerStatusText names
+    int armings_ = 0;                      // confirmed armings so far
 };

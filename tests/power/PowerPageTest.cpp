@@ -323,6 +323,23 @@ TEST_F(PowerPageTest, TicksWhileTheFailureBoxIsOpenAskNoMore) {
     EXPECT_EQ(dialogs.boxes().size(), 1u);
 }
 
+TEST_F(PowerPageTest, ArmingWhileTheFailedRequestAwaitedItsAnswerStaysArmed) {
+    clock.set(2019, 1, 26, 9, 0, 0);
+    selectPowerTime(9, 30, 0);
+    page->按钮3->click();
+    power.result = PowerResult::NoAnswer;
+    power.duringRequest = [this] {
+        power.duringRequest = nullptr;
+        selectPowerTime(10, 0, 0);
+        page->按钮3->click();
+    };
+    clock.setTime(9, 30, 0);
+    page->时钟2->fire();
+    EXPECT_EQ(state.powerStatusText, g("  关机10时0分0秒"));
+    EXPECT_EQ(page->时钟2->period(), 1000);
+    EXPECT_EQ(dialogs.boxes().back().text, g("定时关机失败：系统没有回应"));
+}
+
 TEST_F(PowerPageTest, FailedTimedActionLeavesTheStatusOfTheOtherOne) {
     power.result = PowerResult::NotAuthorised;
     clock.set(2019, 1, 26, 9, 0, 0);

@@ -5,6 +5,7 @@
 #include "power/PowerService.h"
 #include "power/SoundPlayer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@ class FakePowerService final : public PowerService {
 public:
     PowerResult performPowerAction(PowerMode mode) override {
         requests.push_back(mode);
+        if (duringRequest) {
+            duringRequest(); // as events do while the real service awaits the system's answer
+        }
         return result;
     }
     std::vector<PowerMode> requests;
     PowerResult result = PowerResult::Accepted; // what every request answers
+    std::function<void()> duringRequest;
 };
 
 class FakeSoundPlayer final : public SoundPlayer {
