@@ -12,6 +12,7 @@
 #include "common/Codec.h"
 #include "common/ProgramState.h"
 #include "common/QtDialogs.h"
+#include "common/QtTranslations.h"
 #include "common/Services.h"
 #include "power/LinuxPowerService.h"
 #include "power/QtSoundPlayer.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     // libcurl's global set-up comes before any thread exists and ends after the last request.
     const CurlGlobal curl;
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QApplication::setApplicationName("Quorvell");
     QApplication::setWindowIcon(programIcon());
     installProgramFonts();

@@ -4,6 +4,7 @@
 #include "common/InputBox.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -124,6 +125,9 @@ bool QtDialogs::inputBox(const Text& prompt, const Text& title, Text& value, con
 
 int QtDialogs::timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
                                int timeoutMs) {
+    // The time-out runs from the call: building the box (the first one of a run loads fonts
+    // and icons) is part of its life, not added to it.
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     std::vector<ButtonSpec> buttons;
     std::unique_ptr<QMessageBox> box(makeBox(owner, text, title, style, buttons));
     bool timedOut = false;
@@ -135,7 +139,7 @@ int QtDialogs::timedMessageBox(QWidget* owner, const Text& text, const Text& tit
         box->done(0);
     });
     if (timeoutMs > 0) {
-        closer.start(timeoutMs);
+        closer.start(static_cast<int>(deadline.remainingTime()));
     }
     box->exec();
     return timedOut ? TimedAnswer::TimedOut : answerOf(*box, buttons) + 1;

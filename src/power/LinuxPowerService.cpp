@@ -1,6 +1,7 @@
 #include "power/LinuxPowerService.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 
 #include <array>
@@ -50,6 +51,35 @@ const std::array<SessionManagerLogout, 4>& sessionManagers() {
     return managers;
 }
 
+// What an error answer tells: the name of the error, as the bus and the managers name it.
+PowerResult resultOfError(const QDBusMessage& reply, PowerResult whenNobodyAnswers) {
+    switch (QDBusError(reply).type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoServer:
+    case QDBusError::Disconnected:
+        return whenNobodyAnswers;
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+        return PowerResult::NoAnswer;
+    case QDBusError::AccessDenied:
+        return PowerResult::NotAuthorised;
+    default:
+        break;
+    }
+    const QString name = reply.errorName();
+    if (name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        return whenNobodyAnswers;
+    }
+    if (name == QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.AuthFailed") ||
+        name == QLatin1String("org.freedesktop.PolicyKit1.Error.NotAuthorized")) {
+        return PowerResult::NotAuthorised;
+    }
+    // The manager itself answered no, for a reason of its own.
+    return PowerResult::Refused;
+}
+
 } // namespace
 
 LinuxPowerService::LinuxPowerService(QDBusConnection systemBus, QDBusConnection sessionBus,
@@ -57,55 +87,58 @@ LinuxPowerService::LinuxPowerService(QDBusConnection systemBus, QDBusConnection 
     : systemBus_(std::move(systemBus)), sessionBus_(std::move(sessionBus)),
       replyTimeoutMs_(replyTimeoutMs) {}
 
-bool LinuxPowerService::performPowerAction(PowerMode mode) {
+PowerResult LinuxPowerService::performPowerAction(PowerMode mode) {
     if (awaitingAnswer_) {
-        return false;
+        return PowerResult::Busy;
     }
     awaitingAnswer_ = true;
     const bool interactive = true;
-    bool accepted = false;
+    PowerResult result = PowerResult::Refused;
     switch (mode) {
     case PowerMode::ShutDown:
-        accepted = callSucceeds(systemBus_, kLogind, kLogindPath, kLogindManager,
-                                QStringLiteral("PowerOff"), {interactive});
+        result = call(systemBus_, kLogind, kLogindPath, kLogindManager, QStringLiteral("PowerOff"),
+                      {interactive}, PowerResult::NoLoginManager);
         break;
     case PowerMode::Restart:
-        accepted = callSucceeds(systemBus_, kLogind, kLogindPath, kLogindManager,
-                                QStringLiteral("Reboot"), {interactive});
+        result = call(systemBus_, kLogind, kLogindPath, kLogindManager, QStringLiteral("Reboot"),
+                      {interactive}, PowerResult::NoLoginManager);
         break;
     case PowerMode::LogOff:
-        accepted = logOff();
+        result = logOff();
         break;
     }
     awaitingAnswer_ = false;
-    return accepted;
+    return result;
 }
 
-bool LinuxPowerService::logOff() {
+PowerResult LinuxPowerService::logOff() {
     QDBusConnectionInterface* bus = sessionBus_.isConnected() ? sessionBus_.interface() : nullptr;
     for (const SessionManagerLogout& manager : sessionManagers()) {
         const QString service = QString::fromLatin1(manager.service);
         if (bus && bus->isServiceRegistered(service).value()) {
             // The session manager that answers has the last word: when it (or a program
             // asked by it) declines, the session is not ended by force behind its back.
-            return callSucceeds(sessionBus_, service, QString::fromLatin1(manager.path),
-                                QString::fromLatin1(manager.interface),
-                                QString::fromLatin1(manager.method), manager.arguments);
+            return call(sessionBus_, service, QString::fromLatin1(manager.path),
+                        QString::fromLatin1(manager.interface), QString::fromLatin1(manager.method),
+                        manager.arguments, PowerResult::NoSessionManager);
         }
     }
-    return callSucceeds(systemBus_, kLogind, kLogindPath, kLogindManager,
-                        QStringLiteral("TerminateSession"), {kCallersSession});
+    return call(systemBus_, kLogind, kLogindPath, kLogindManager,
+                QStringLiteral("TerminateSession"), {kCallersSession},
+                PowerResult::NoSessionManager);
 }
 
-bool LinuxPowerService::callSucceeds(QDBusConnection& bus, const QString& service,
-                                     const QString& path, const QString& interface,
-                                     const QString& method, const QVariantList& arguments) {
+PowerResult LinuxPowerService::call(QDBusConnection& bus, const QString& service,
+                                    const QString& path, const QString& interface,
+                                    const QString& method, const QVariantList& arguments,
+                                    PowerResult whenNobodyAnswers) {
     if (!bus.isConnected()) {
-        return false;
+        return whenNobodyAnswers;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
     call.setArguments(arguments);
     call.setInteractiveAuthorizationAllowed(true);
     const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, replyTimeoutMs_);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    return reply.type() == QDBusMessage::ReplyMessage ? PowerResult::Accepted
+                                                      : resultOfError(reply, whenNobodyAnswers);
 }

@@ -6,7 +6,9 @@
 // to end the caller's session.
 //
 // The bus connections come from the creator (the machine's buses in the program, private
-// buses in tests). A missing bus, a missing service, a refusal and an error all answer false.
+// buses in tests). What the bus tells of a failure is passed on: nobody owning the manager's
+// name (or no bus at all), no answer in time, a denial of authorisation; any other error the
+// manager answers with is its refusal.
 
 #include "power/PowerService.h"
 
@@ -21,14 +23,15 @@ public:
                       int replyTimeoutMs = kDefaultReplyTimeoutMs);
 
     // Events run while the answer is awaited. A request made while another one still awaits
-    // its answer is not sent, and answers false.
-    bool performPowerAction(PowerMode mode) override;
+    // its answer is not sent, and answers Busy.
+    PowerResult performPowerAction(PowerMode mode) override;
 
 private:
-    bool logOff();
-    bool callSucceeds(QDBusConnection& bus, const QString& service, const QString& path,
-                      const QString& interface, const QString& method,
-                      const QVariantList& arguments);
+    PowerResult logOff();
+    // `whenNobodyAnswers` is what a missing bus or an unowned name means for this call.
+    PowerResult call(QDBusConnection& bus, const QString& service, const QString& path,
+                     const QString& interface, const QString& method, const QVariantList& arguments,
+                     PowerResult whenNobodyAnswers);
 
     QDBusConnection systemBus_;
     QDBusConnection sessionBus_;

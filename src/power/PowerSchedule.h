@@ -8,6 +8,8 @@
 #include "power/TimeOfDayWatch.h"
 #include "power/TimedNotice.h"
 
+#include <optional>
+
 class FormTimer;
 struct Services;
 
@@ -16,8 +18,8 @@ public:
     PowerSchedule(Services& services, NoticeOwnerFinder findOwner, FormTimer& shutdownCheck,
                   FormTimer& restartCheck, FormTimer& listFollower);
 
-    // 按钮1, 按钮2, 按钮5: asks the system at once, without a question. A refusal is not
-    // reported.
+    // 按钮1, 按钮2, 按钮5: asks the system at once, without a question. A request that is not
+    // taken is reported in a warning box that names the action and the reason.
     void requestNow(PowerMode mode);
 
     // 按钮3 (ShutDown) and 按钮4 (Restart). `picked` is what the three lists hold at the click;
@@ -26,7 +28,8 @@ public:
 
     // A tick of the check timer of `mode` (时钟2 ShutDown, 时钟3 Restart): asks for the action
     // when the target came round. The check goes on afterwards, so a target that came and went
-    // comes round again the next day.
+    // comes round again the next day. A request that is not taken ends the timed action: its
+    // check stops, the clock line no longer shows it, and a warning box says why.
     void check(PowerMode mode);
 
     // The user picked an item in one of the three lists: they stop following the clock, for
@@ -41,11 +44,15 @@ private:
         TimeOfDayWatch watch;
     };
     TimedCheck* timedCheckOf(PowerMode mode);
+    // "关机失败：…" and the like, `prefix` before the action's name.
+    void reportFailure(const Text& prefix, PowerMode mode, PowerResult result);
 
     Services& services_;
     NoticeOwnerFinder findOwner_;
     TimedCheck shutdown_;
     TimedCheck restart_;
     FormTimer& listFollower_;
-    TimeOfDay target_; // powerTargetHour, powerTargetMinute, powerTargetSecond
+    TimeOfDay target_;                     // powerTargetHour, powerTargetMinute, powerTargetSecond
+    std::optional<PowerMode> statusShows_; // the timed action powerStatusText names
+    int armings_ = 0;                      // confirmed armings so far
 };

@@ -3,13 +3,20 @@
 #include "common/QtDialogs.h"
 #include "common/Codec.h"
 #include "common/InputBox.h"
+#include "common/QtTranslations.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -157,6 +164,81 @@ TEST(QtDialogs, WaitWithEventsLetsEventsRunAndReturnsOnTime) {
     dialogs.waitWithEvents(0);
     dialogs.waitWithEvents(-5);
     EXPECT_LT(elapsed.elapsed(), 10);
+}
+
+// Every text of the open-file dialog that a user reads: its title, the captions of its
+// buttons and labels, the tips of its tool buttons and the file types offered.
+QStringList readableTexts(QWidget* dialog) {
+    QStringList texts{dialog->windowTitle()};
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isVisible()) {
+            texts << button->text();
+        }
+    }
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            texts << label->text();
+        }
+    }
+    for (const QToolButton* button : dialog->findChildren<QToolButton*>()) {
+        if (button->isVisible()) {
+            texts << button->toolTip();
+        }
+    }
+    for (const QComboBox* list : dialog->findChildren<QComboBox*>()) {
+        if (list->isVisible() && list->objectName() == QLatin1String("fileTypeCombo")) {
+            for (int k = 0; k < list->count(); ++k) {
+                texts << list->itemText(k);
+            }
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The texts holding a Latin letter outside a keyboard mnemonic such as "(&O)".
+QStringList untranslated(const QStringList& texts) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[A-Za-z]\\)"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    QStringList result;
+    for (const QString& text : texts) {
+        if (QString(text).remove(mnemonic).contains(latin)) {
+            result << text;
+        }
+    }
+    return result;
+}
+
+// The open-file dialog as a user meets it: Qt's own dialog, since no desktop theme offers one
+// of its own here.
+QStringList textsOfTheOpenFileDialog(bool& ownDialog) {
+    QStringList texts;
+    whenModalOpens([&](QWidget* dialog) {
+        ownDialog = qobject_cast<QFileDialog*>(dialog) != nullptr &&
+                    !dialog->findChildren<QPushButton*>().isEmpty();
+        texts = readableTexts(dialog);
+        dialog->close();
+    });
+    QtDialogs dialogs;
+    EXPECT_EQ(dialogs.openFileDialog("x"), "x") << "closing the dialog chooses nothing";
+    return texts;
+}
+
+TEST(QtDialogs, OpenFileDialogReadsChineseWithQtsTranslations) {
+    bool ownDialog = false;
+    const QStringList english = textsOfTheOpenFileDialog(ownDialog);
+    ASSERT_TRUE(ownDialog) << "the dialog shown is Qt's own, whose texts can be read";
+    EXPECT_FALSE(untranslated(english).isEmpty()) << "without the translations Qt speaks English";
+
+    QTranslator* translations = installQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translations, nullptr) << "Qt's Chinese translations are missing";
+    const QStringList chinese = textsOfTheOpenFileDialog(ownDialog);
+    QCoreApplication::removeTranslator(translations);
+    delete translations;
+
+    EXPECT_TRUE(chinese.contains(QString::fromUtf8("打开(&O)"))) << chinese.join('|').toStdString();
+    EXPECT_TRUE(chinese.contains(QString::fromUtf8("取消"))) << chinese.join('|').toStdString();
+    EXPECT_EQ(untranslated(chinese), QStringList()) << chinese.join('|').toStdString();
 }
 
 } // namespace

@@ -71,7 +71,7 @@ class FakeLogindRequestTest : public FakeLogindOnPrivateBus,
                               public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(FakeLogindRequestTest, ArrivesAsTheRightCallAndIsAccepted) {
-    EXPECT_TRUE(service()->performPowerAction(GetParam().mode));
+    EXPECT_EQ(service()->performPowerAction(GetParam().mode), PowerResult::Accepted);
     const QList<QVariantList> calls = fakeLogind->callsOf(GetParam().method);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0], QVariantList{GetParam().argument});
@@ -93,21 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "TerminateSession", QStringLiteral("auto")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FakeLogindOnPrivateBus, RefusalIsFalse) {
-    const QString refuse = "raise dbus.exceptions.DBusException('refused', "
-                           "name='org.freedesktop.DBus.Error.AccessDenied')";
+// What logind answers with becomes the reason the program gives, the same for each of the
+// three requests (log-off without a session manager asks logind too).
+struct ErrorCase {
+    const char* name;
+    const char* errorName;
+    PowerResult result;
+};
+
+class LogindErrorTest : public FakeLogindOnPrivateBus,
+                        public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(LogindErrorTest, BecomesTheReason) {
+    const QString refuse = QString("raise dbus.exceptions.DBusException('no', name='%1')")
+                               .arg(QString::fromLatin1(GetParam().errorName));
     ASSERT_TRUE(fakeLogind->addMethod(kFakeLogindManager, "PowerOff", "b", refuse));
     ASSERT_TRUE(fakeLogind->addMethod(kFakeLogindManager, "Reboot", "b", refuse));
     ASSERT_TRUE(fakeLogind->addMethod(kFakeLogindManager, "TerminateSession", "s", refuse));
     auto power = service();
-    EXPECT_FALSE(power->performPowerAction(PowerMode::ShutDown));
-    EXPECT_FALSE(power->performPowerAction(PowerMode::Restart));
-    EXPECT_FALSE(power->performPowerAction(PowerMode::LogOff));
+    EXPECT_EQ(power->performPowerAction(PowerMode::ShutDown), GetParam().result);
+    EXPECT_EQ(power->performPowerAction(PowerMode::Restart), GetParam().result);
+    EXPECT_EQ(power->performPowerAction(PowerMode::LogOff), GetParam().result);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Power, LogindErrorTest,
+    ::testing::Values(ErrorCase{"access_denied_is_not_authorised",
+                                "org.freedesktop.DBus.Error.AccessDenied",
+                                PowerResult::NotAuthorised},
+                      ErrorCase{"interactive_authorisation_required_is_not_authorised",
+                                "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
+                                PowerResult::NotAuthorised},
+                      ErrorCase{"an_error_of_its_own_is_a_refusal",
+                                "org.freedesktop.login1.OperationInProgress", PowerResult::Refused},
+                      ErrorCase{"a_plain_failure_is_a_refusal", "org.freedesktop.DBus.Error.Failed",
+                                PowerResult::Refused}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeLogindOnPrivateBus, LogOffAsksTheSessionManagerWhenOneAnswers) {
     startFakeGnomeSessionManager("");
-    EXPECT_TRUE(service()->performPowerAction(PowerMode::LogOff));
+    EXPECT_EQ(service()->performPowerAction(PowerMode::LogOff), PowerResult::Accepted);
     const QList<QVariantList> calls = fakeSessionManager->callsOf("Logout");
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0], QVariantList{QVariant::fromValue(0u)}); // normal, not forced
@@ -117,18 +142,18 @@ TEST_F(FakeLogindOnPrivateBus, LogOffAsksTheSessionManagerWhenOneAnswers) {
 TEST_F(FakeLogindOnPrivateBus, SessionManagerThatDeclinesIsNotOverruled) {
     startFakeGnomeSessionManager("raise dbus.exceptions.DBusException('inhibited', "
                                  "name='org.gnome.SessionManager.NotInInitialization')");
-    EXPECT_FALSE(service()->performPowerAction(PowerMode::LogOff));
+    EXPECT_EQ(service()->performPowerAction(PowerMode::LogOff), PowerResult::Refused);
     EXPECT_TRUE(fakeLogind->callsOf("TerminateSession").isEmpty());
 }
 
-TEST_F(FakeLogindOnPrivateBus, MissingServiceIsFalseAtOnce) {
+TEST_F(FakeLogindOnPrivateBus, MissingServiceIsSaidAtOnce) {
     fakeLogind.reset(); // the private bus is left without logind
     auto power = service();
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(power->performPowerAction(PowerMode::ShutDown));
-    EXPECT_FALSE(power->performPowerAction(PowerMode::Restart));
-    EXPECT_FALSE(power->performPowerAction(PowerMode::LogOff));
+    EXPECT_EQ(power->performPowerAction(PowerMode::ShutDown), PowerResult::NoLoginManager);
+    EXPECT_EQ(power->performPowerAction(PowerMode::Restart), PowerResult::NoLoginManager);
+    EXPECT_EQ(power->performPowerAction(PowerMode::LogOff), PowerResult::NoSessionManager);
     EXPECT_LT(elapsed.elapsed(), 3'000);
 }
 
@@ -136,7 +161,7 @@ TEST_F(FakeLogindOnPrivateBus, UnansweredRequestGivesUpAfterItsTimeoutWhileEvent
     ASSERT_TRUE(fakeLogind->addMethod(kFakeLogindManager, "PowerOff", "b", "time.sleep(4)"));
     auto power = service(400);
     int ticks = 0;
-    bool secondRequest = true;
+    PowerResult secondRequest = PowerResult::Accepted;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (++ticks == 1) {
@@ -147,20 +172,20 @@ TEST_F(FakeLogindOnPrivateBus, UnansweredRequestGivesUpAfterItsTimeoutWhileEvent
     timer.start(50);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(power->performPowerAction(PowerMode::ShutDown));
+    EXPECT_EQ(power->performPowerAction(PowerMode::ShutDown), PowerResult::NoAnswer);
     EXPECT_GE(elapsed.elapsed(), 350);
     EXPECT_LT(elapsed.elapsed(), 3'000);
     EXPECT_GE(ticks, 3);
-    EXPECT_FALSE(secondRequest);
+    EXPECT_EQ(secondRequest, PowerResult::Busy);
 }
 
-TEST(LinuxPowerService, MissingBusIsFalse) {
+TEST(LinuxPowerService, MissingBusMeansNoManager) {
     const QDBusConnection none(QStringLiteral("no-such-connection"));
     ASSERT_FALSE(none.isConnected());
     LinuxPowerService power(none, none);
-    EXPECT_FALSE(power.performPowerAction(PowerMode::ShutDown));
-    EXPECT_FALSE(power.performPowerAction(PowerMode::Restart));
-    EXPECT_FALSE(power.performPowerAction(PowerMode::LogOff));
+    EXPECT_EQ(power.performPowerAction(PowerMode::ShutDown), PowerResult::NoLoginManager);
+    EXPECT_EQ(power.performPowerAction(PowerMode::Restart), PowerResult::NoLoginManager);
+    EXPECT_EQ(power.performPowerAction(PowerMode::LogOff), PowerResult::NoSessionManager);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <tuple>
+
 namespace {
 
 Text g(const char* utf8) {
@@ -59,12 +61,70 @@ TEST_F(PowerPageTest, ImmediateButtonsAskTheSystemWithoutAQuestion) {
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 
-TEST_F(PowerPageTest, RefusedImmediateRequestShowsNothing) {
-    power.answer = false;
-    page->按钮1->click();
-    EXPECT_EQ(power.requests.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes().empty());
+// A request the system does not take is reported in a warning box that names the action and
+// the reason; one box per request.
+struct FailureCase {
+    const char* name;
+    PowerResult result;
+    const char* reason;
+};
+
+const FailureCase kFailures[] = {
+    {"refused", PowerResult::Refused, "系统拒绝了请求"},
+    {"not_authorised", PowerResult::NotAuthorised, "没有得到系统的授权"},
+    {"no_login_manager", PowerResult::NoLoginManager, "找不到登录管理器"},
+    {"no_session_manager", PowerResult::NoSessionManager, "找不到会话管理器"},
+    {"no_answer", PowerResult::NoAnswer, "系统没有回应"},
+    {"busy", PowerResult::Busy, "上一个请求还在等待回应"},
+};
+
+struct ActionCase {
+    const char* name;
+    PowerMode mode;
+    const char* action;
+    const char* title;
+};
+
+class ImmediateFailureTest
+    : public PowerPageTest,
+      public ::testing::WithParamInterface<std::tuple<ActionCase, FailureCase>> {
+protected:
+    QPushButton* buttonOf(PowerMode mode) const {
+        switch (mode) {
+        case PowerMode::ShutDown:
+            return page->按钮1;
+        case PowerMode::Restart:
+            return page->按钮2;
+        case PowerMode::LogOff:
+            break;
+        }
+        return page->按钮5;
+    }
+};
+
+TEST_P(ImmediateFailureTest, WarningBoxSaysWhichActionFailedAndWhy) {
+    const auto& [action, failure] = GetParam();
+    power.result = failure.result;
+    buttonOf(action.mode)->click();
+    EXPECT_EQ(power.requests, std::vector{action.mode});
+    const auto boxes = dialogs.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, DialogCall::Message);
+    EXPECT_EQ(boxes[0].text, g(action.action) + g("失败：") + g(failure.reason));
+    EXPECT_EQ(boxes[0].title, g(action.title));
+    EXPECT_EQ(boxes[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Power, ImmediateFailureTest,
+    ::testing::Combine(
+        ::testing::Values(ActionCase{"shutdown", PowerMode::ShutDown, "关机", "关机提示"},
+                          ActionCase{"restart", PowerMode::Restart, "重启", "重启提示"},
+                          ActionCase{"log_off", PowerMode::LogOff, "注销", "注销提示"}),
+        ::testing::ValuesIn(kFailures)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 struct ArmCase {
     const char* name;
@@ -191,18 +251,126 @@ TEST_F(PowerPageTest, ListWithoutSelectionReadsMinusOneAndNeverComesDue) {
     EXPECT_TRUE(power.requests.empty());
 }
 
-TEST_F(PowerPageTest, FailedTimedRequestIsNotReportedAndComesAgainTheNextDay) {
-    power.answer = false;
+// A timed action whose request is not taken ends: a warning box says why, the clock line no
+// longer shows it, and it does not come round again.
+struct TimedCase {
+    const char* name;
+    bool restart;
+    const char* action;
+    const char* title;
+};
+
+class TimedFailureTest : public PowerPageTest,
+                         public ::testing::WithParamInterface<std::tuple<TimedCase, FailureCase>> {
+protected:
+    const TimedCase& arming() const { return std::get<0>(GetParam()); }
+    QPushButton* armButton() const { return arming().restart ? page->按钮4 : page->按钮3; }
+    FormTimer* checkTimer() const { return arming().restart ? page->时钟3 : page->时钟2; }
+    PowerMode mode() const { return arming().restart ? PowerMode::Restart : PowerMode::ShutDown; }
+};
+
+TEST_P(TimedFailureTest, SaysWhyClearsTheStatusAndDisarms) {
+    const FailureCase& failure = std::get<1>(GetParam());
+    power.result = failure.result;
+    clock.set(2019, 1, 26, 9, 0, 0);
+    selectPowerTime(9, 30, 0);
+    armButton()->click();
+    dialogs.calls.clear();
+
+    clock.setTime(9, 30, 0);
+    checkTimer()->fire();
+    EXPECT_EQ(power.requests, std::vector{mode()});
+    EXPECT_EQ(state.powerStatusText, "");
+    EXPECT_EQ(checkTimer()->period(), 0);
+    const auto boxes = dialogs.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, DialogCall::Message);
+    EXPECT_EQ(boxes[0].text, g("定时") + g(arming().action) + g("失败：") + g(failure.reason));
+    EXPECT_EQ(boxes[0].title, g(arming().title));
+    EXPECT_EQ(boxes[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
+
+    clock.set(2019, 1, 27, 9, 30, 0);
+    checkTimer()->fire();
+    EXPECT_EQ(power.requests.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Power, TimedFailureTest,
+    ::testing::Combine(::testing::Values(TimedCase{"shutdown", false, "关机", "关机提示"},
+                                         TimedCase{"restart", true, "重启", "重启提示"}),
+                       ::testing::ValuesIn(kFailures)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+TEST_F(PowerPageTest, TicksWhileTheFailureBoxIsOpenAskNoMore) {
+    power.result = PowerResult::Refused;
     clock.set(2019, 1, 26, 9, 0, 0);
     selectPowerTime(9, 30, 0);
     page->按钮3->click();
-    const auto boxesAfterArming = dialogs.boxes().size();
+    dialogs.calls.clear();
+    dialogs.duringCall = [this](const DialogCall& call) {
+        if (call.kind == DialogCall::Message) {
+            clock.advanceMs(400);
+            page->时钟2->fire(); // the box stays open past further ticks
+            clock.advanceMs(700);
+            page->时钟2->fire();
+        }
+    };
     clock.setTime(9, 30, 0);
     page->时钟2->fire();
-    clock.set(2019, 1, 27, 9, 30, 0);
+    EXPECT_EQ(power.requests.size(), 1u);
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+}
+
+TEST_F(PowerPageTest, ArmingWhileTheFailedRequestAwaitedItsAnswerStaysArmed) {
+    clock.set(2019, 1, 26, 9, 0, 0);
+    selectPowerTime(9, 30, 0);
+    page->按钮3->click();
+    power.result = PowerResult::NoAnswer;
+    power.duringRequest = [this] {
+        power.duringRequest = nullptr;
+        selectPowerTime(10, 0, 0);
+        page->按钮3->click();
+    };
+    clock.setTime(9, 30, 0);
     page->时钟2->fire();
-    EXPECT_EQ(power.requests, (std::vector{PowerMode::ShutDown, PowerMode::ShutDown}));
-    EXPECT_EQ(dialogs.boxes().size(), boxesAfterArming);
+    EXPECT_EQ(state.powerStatusText, g("  关机10时0分0秒"));
+    EXPECT_EQ(page->时钟2->period(), 1000);
+    EXPECT_EQ(dialogs.boxes().back().text, g("定时关机失败：系统没有回应"));
+}
+
+TEST_F(PowerPageTest, FailedTimedActionLeavesTheStatusOfTheOtherOne) {
+    power.result = PowerResult::NotAuthorised;
+    clock.set(2019, 1, 26, 9, 0, 0);
+    selectPowerTime(10, 0, 0);
+    page->按钮3->click();
+    selectPowerTime(11, 0, 0);
+    page->按钮4->click(); // both now wait for 11:00; the status names the restart
+    power.result = PowerResult::Refused;
+
+    clock.setTime(11, 0, 0);
+    page->时钟2->fire(); // the shutdown fails
+    EXPECT_EQ(state.powerStatusText, g(" 重启11时0分0秒"));
+    EXPECT_EQ(page->时钟2->period(), 0);
+    EXPECT_EQ(page->时钟3->period(), 1000);
+
+    page->时钟3->fire(); // so does the restart
+    EXPECT_EQ(state.powerStatusText, "");
+    EXPECT_EQ(page->时钟3->period(), 0);
+}
+
+TEST_F(PowerPageTest, TakenTimedRequestShowsNothingAndStaysArmed) {
+    clock.set(2019, 1, 26, 9, 0, 0);
+    selectPowerTime(9, 30, 0);
+    page->按钮3->click();
+    dialogs.calls.clear();
+    clock.setTime(9, 30, 0);
+    page->时钟2->fire();
+    EXPECT_EQ(power.requests, std::vector{PowerMode::ShutDown});
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(state.powerStatusText, g("  关机9时30分0秒"));
+    EXPECT_EQ(page->时钟2->period(), 1000);
 }
 
 // Each group of three lists follows the clock on its own timer until the user picks an item

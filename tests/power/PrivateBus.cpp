@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 
+#include "HelperProcess.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -10,28 +12,9 @@
 #include <QTest>
 #include <QUuid>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 namespace {
 
 const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
-
-// A helper process ends with the test, even when the test dies without cleaning up.
-void endWithTheTest(QProcess& process) {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
-
-void stopProcess(QProcess& process) {
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.terminate();
-    if (!process.waitForFinished(3'000)) {
-        process.kill();
-        process.waitForFinished(3'000);
-    }
-}
 
 } // namespace
 

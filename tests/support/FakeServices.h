@@ -5,17 +5,22 @@
 #include "power/PowerService.h"
 #include "power/SoundPlayer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class FakePowerService final : public PowerService {
 public:
-    bool performPowerAction(PowerMode mode) override {
+    PowerResult performPowerAction(PowerMode mode) override {
         requests.push_back(mode);
-        return answer;
+        if (duringRequest) {
+            duringRequest(); // as events do while the real service awaits the system's answer
+        }
+        return result;
     }
     std::vector<PowerMode> requests;
-    bool answer = true;
+    PowerResult result = PowerResult::Accepted; // what every request answers
+    std::function<void()> duringRequest;
 };
 
 class FakeSoundPlayer final : public SoundPlayer {
