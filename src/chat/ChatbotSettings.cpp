@@ -147,32 +147,26 @@ bool isChatbotApiSecret(std::string_view secret) {
 
 ChatbotChoice chooseChatbotEndpoint(const ChatbotEndpoint& built, const ChatbotSettings& settings) {
     ChatbotChoice choice{built, {}};
-    if (settings.host) {
-        if (isChatbotHost(*settings.host)) {
-            choice.endpoint.host = *settings.host;
-        } else {
-            choice.complaints.push_back(
-                "chatbot/host " + shownHost(*settings.host) +
-                " is not a host name or address with an optional port (1 to 65535); the "
-                "built-in host stays");
+    const auto take = [&choice](const std::optional<std::string>& value,
+                                bool (*rightForm)(std::string_view), Text& field,
+                                const std::string& complaint) {
+        if (!value) {
+            return;
         }
-    }
-    if (settings.apiKey) {
-        if (isChatbotApiKey(*settings.apiKey)) {
-            choice.endpoint.apiKey = *settings.apiKey;
+        if (rightForm(*value)) {
+            field = *value;
         } else {
-            choice.complaints.push_back("chatbot/api_key is not 32 lowercase hexadecimal "
-                                        "digits; the built-in key stays");
+            choice.complaints.push_back(complaint);
         }
-    }
-    if (settings.apiSecret) {
-        if (isChatbotApiSecret(*settings.apiSecret)) {
-            choice.endpoint.apiSecret = *settings.apiSecret;
-        } else {
-            choice.complaints.push_back("chatbot/api_secret is not 12 lowercase letters and "
-                                        "digits; the built-in secret stays");
-        }
-    }
+    };
+    take(settings.host, isChatbotHost, choice.endpoint.host,
+         "chatbot/host " + shownHost(settings.host.value_or("")) +
+             " is not a host name or address with an optional port (1 to 65535); the built-in "
+             "host stays");
+    take(settings.apiKey, isChatbotApiKey, choice.endpoint.apiKey,
+         "chatbot/api_key is not 32 lowercase hexadecimal digits; the built-in key stays");
+    take(settings.apiSecret, isChatbotApiSecret, choice.endpoint.apiSecret,
+         "chatbot/api_secret is not 12 lowercase letters and digits; the built-in secret stays");
     return choice;
 }
 
