@@ -55,6 +55,15 @@ for size in 16 32 48 256; do
     [[ $width == "$size" && $height == "$size" ]] || fail "icon ${size}x${size} is ${width}x${height}"
 done
 
+# The package's version is the newest entry of its change log and of its software-centre entry.
+version=$(dpkg-deb -f "$deb" Version)
+changes=$(zcat "$root/usr/share/doc/quorvell/changelog.gz" | sed -n 1p)
+[[ $changes == "quorvell ($version) "* ]] ||
+    fail "version $version, but the change log begins with: $changes"
+release=$(grep -m 1 -o '<release version="[^"]*"' "$root/$metainfo")
+[[ $release == "<release version=\"$version\"" ]] ||
+    fail "version $version, but the newest release of $metainfo is: $release"
+
 # Each tool reports nothing: no error, warning or remark.
 report=$(desktop-file-validate "$root/usr/share/applications/quorvell.desktop" 2>&1) &&
     [[ -z $report ]] || fail "desktop-file-validate: $report"
