@@ -8,7 +8,6 @@ cd "$top"
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 dir=build
 [[ $preset == asan ]] && dir=build-asan
-if [[ ! -f $dir/CMakeCache.txt ]]; then
-    cmake --preset "$preset" >/dev/null
-fi
+# Configured every time (a second or two): the preset's settings reach an older build folder.
+cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

@@ -7,6 +7,7 @@
 #include "app/SplashWindow.h"
 #include "assets/Assets.h"
 #include "chat/BuiltInChatbot.h"
+#include "chat/ChatbotSettings.h"
 #include "chat/CurlGlobal.h"
 #include "common/Clock.h"
 #include "common/Codec.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
                       sound,
                       paths,
                       [] { QCoreApplication::exit(0); },
-                      builtInChatbotEndpoint()};
+                      chatbotEndpointWithUserSettings(builtInChatbotEndpoint())};
     const EndSignals endSignals(services.endProgram);
     // Where the skin library lies is settled once before any window, with no preferred path;
     // the main window settles it again with the built-in default.

@@ -47,16 +47,16 @@ constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 } // namespace
 
-QList<IconImage> decodeIconFile(QByteArrayView bytes) {
-    QList<IconImage> images;
+QList<IconEntry> iconFileEntries(QByteArrayView bytes) {
+    QList<IconEntry> entries;
     constexpr qsizetype headerSize = 6;
     constexpr qsizetype entrySize = 16;
     if (bytes.size() < headerSize || readU16(bytes.data()) != 0 || readU16(bytes.data() + 2) != 1) {
-        return images;
+        return entries;
     }
     const int count = readU16(bytes.data() + 4);
     if (bytes.size() < headerSize + count * entrySize) {
-        return images;
+        return entries;
     }
     for (int i = 0; i < count; ++i) {
         const char* entry = bytes.data() + headerSize + i * entrySize;
@@ -70,13 +70,22 @@ QList<IconImage> decodeIconFile(QByteArrayView bytes) {
         if (std::memcmp(data.data(), kPngSignature, 8) != 0) {
             continue;
         }
-        IconImage icon;
+        IconEntry icon;
         icon.width =
             static_cast<unsigned char>(entry[0]) == 0 ? 256 : static_cast<unsigned char>(entry[0]);
         icon.height =
             static_cast<unsigned char>(entry[1]) == 0 ? 256 : static_cast<unsigned char>(entry[1]);
         icon.bitsPerPixel = readU16(entry + 6);
-        icon.image = decodePng(data);
+        icon.png = data;
+        entries.append(icon);
+    }
+    return entries;
+}
+
+QList<IconImage> decodeIconFile(QByteArrayView bytes) {
+    QList<IconImage> images;
+    for (const IconEntry& entry : iconFileEntries(bytes)) {
+        IconImage icon{entry.width, entry.height, entry.bitsPerPixel, decodePng(entry.png)};
         if (!icon.image.isNull()) {
             images.append(icon);
         }
