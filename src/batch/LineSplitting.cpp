@@ -20,10 +20,6 @@ struct Line {
     std::size_t end;
 };
 
-bool isLeadByte(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
-
 // The lines of `text` as the common splitting at CR LF gives them: empty lines between two
 // line breaks count, a final line break adds none, and a line break never starts on the
 // second byte of a character.
@@ -32,7 +28,7 @@ std::vector<Line> linesOf(std::string_view text) {
     std::size_t lineStart = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (isLeadByte(text[pos])) {
+        if (isGbkLeadByte(text[pos])) {
             pos += pos + 1 < text.size() ? 2 : 1;
         } else if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
             lines.push_back({lineStart, pos});

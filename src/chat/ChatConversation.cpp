@@ -34,9 +34,11 @@ struct ChatConversation::Link {
 };
 
 ChatConversation::ChatConversation(ChatbotEndpoint endpoint, Clock& clock,
-                                   std::function<void(const Text& entry)> appendEntry)
+                                   std::function<void(const Text& entry)> appendEntry,
+                                   std::chrono::milliseconds requestLimit)
     : endpoint_(std::move(endpoint)), clock_(clock), appendEntry_(std::move(appendEntry)),
-      receiver_(std::make_unique<QObject>()), link_(std::make_shared<Link>()) {
+      requestLimit_(requestLimit), receiver_(std::make_unique<QObject>()),
+      link_(std::make_shared<Link>()) {
     link_->receiver = receiver_.get();
     link_->conversation = this;
 }
@@ -67,7 +69,8 @@ Text ChatConversation::send(const Text& message) {
         ++link_->inFlight;
     }
     try {
-        std::thread(&ChatConversation::runWorker, link_, chatRequestUrl(endpoint_, message))
+        std::thread(&ChatConversation::runWorker, link_, chatRequestUrl(endpoint_, message),
+                    requestLimit_)
             .detach();
     } catch (const std::system_error&) {
         // No thread to ask with: the robot answers with an empty line, as for a failed request.
@@ -80,10 +83,11 @@ Text ChatConversation::send(const Text& message) {
     return transcriptEntry(nickname, timeStamp, message);
 }
 
-void ChatConversation::runWorker(std::shared_ptr<Link> link, Text url) {
+void ChatConversation::runWorker(std::shared_ptr<Link> link, Text url,
+                                 std::chrono::milliseconds requestLimit) {
     link->nicknames.robotForWorker();
     std::string body;
-    if (const auto request = CurlHttpRequest::create(&link->abandoned)) {
+    if (const auto request = CurlHttpRequest::create(&link->abandoned, requestLimit)) {
         body = webRequest(
             url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request.get()});
     }

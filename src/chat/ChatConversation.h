@@ -6,9 +6,11 @@
 // the network.
 
 #include "chat/ChatNicknames.h"
+#include "chat/CurlHttpRequest.h"
 #include "common/Services.h"
 #include "common/Text.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,9 +19,12 @@ class QObject;
 
 class ChatConversation {
 public:
-    // `appendEntry` runs on the constructing thread, once per reply.
+    // `appendEntry` runs on the constructing thread, once per reply. Each request ends within
+    // `requestLimit`, even when the service keeps sending a byte now and then: the robot's
+    // entry then has an empty text, as for any failed request.
     ChatConversation(ChatbotEndpoint endpoint, Clock& clock,
-                     std::function<void(const Text& entry)> appendEntry);
+                     std::function<void(const Text& entry)> appendEntry,
+                     std::chrono::milliseconds requestLimit = CurlHttpRequest::kTransferLimit);
     // Workers still asking are told to stop and deliver nothing; this returns once they have
     // left the network (a few milliseconds), so nothing of theirs runs under a program that is
     // ending.
@@ -38,13 +43,15 @@ public:
 private:
     struct Link; // what the workers share with the conversation; outlives both
 
-    static void runWorker(std::shared_ptr<Link> link, Text url);
+    static void runWorker(std::shared_ptr<Link> link, Text url,
+                          std::chrono::milliseconds requestLimit);
     static void deliver(Link& link, Text nickname, Text reply);
     void appendReply(const Text& nickname, const Text& reply);
 
     ChatbotEndpoint endpoint_;
     Clock& clock_;
     std::function<void(const Text&)> appendEntry_;
+    std::chrono::milliseconds requestLimit_;
     std::unique_ptr<QObject> receiver_;
     std::shared_ptr<Link> link_;
 };

@@ -1,11 +1,21 @@
 #include "chat/ChatText.h"
 
 #include "chat/Utf8Conversion.h"
+#include "chat/WebRequestText.h"
 #include "common/Codec.h"
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isUnreserved(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+Text queryValue(const Text& text) {
+    return percentEncoded(utf8FromGbk(text), isUnreserved);
+}
 
 } // namespace
 
@@ -38,8 +48,11 @@ const Text& chatHelpText() {
 }
 
 Text chatRequestUrl(const ChatbotEndpoint& endpoint, const Text& message) {
-    return "http://" + endpoint.host + "/api.php?question=" + message +
-           "&api_key=" + endpoint.apiKey + "&api_secret=" + endpoint.apiSecret;
+    // The key and the secret are letters and digits, which this leaves as they are; encoding
+    // them too keeps the three parameters whatever the settings hold.
+    return "http://" + endpoint.host + "/api.php?question=" + queryValue(message) +
+           "&api_key=" + queryValue(endpoint.apiKey) +
+           "&api_secret=" + queryValue(endpoint.apiSecret);
 }
 
 Text chatReplyText(std::string_view body) {

@@ -18,7 +18,9 @@ Text transcriptEntry(const Text& nickname, const Text& timeStamp, const Text& te
 // break, so an empty line comes before the first entry.
 const Text& chatHelpText();
 
-// The request for one message: the message goes into the query exactly as typed.
+// The request for one message. The message is one query value: its UTF-8 bytes, each but the
+// unreserved A-Z a-z 0-9 - . _ ~ percent-encoded, so the service decodes exactly the typed
+// text and no typed "&", "=", "#", "+" or "%" can add, cut or replace a parameter.
 Text chatRequestUrl(const ChatbotEndpoint& endpoint, const Text& message);
 
 // The reply text of a response body: the body decoded from UTF-8, without the byte-order mark

@@ -163,16 +163,19 @@ CURLcode runTransfer(CURL* easy, const std::atomic<bool>* stop) {
 
 } // namespace
 
-std::unique_ptr<CurlHttpRequest> CurlHttpRequest::create(const std::atomic<bool>* stop) {
+std::unique_ptr<CurlHttpRequest> CurlHttpRequest::create(const std::atomic<bool>* stop,
+                                                         std::chrono::milliseconds transferLimit) {
     CURL* easy = curl_easy_init();
     if (!easy) {
         return nullptr;
     }
-    return std::unique_ptr<CurlHttpRequest>(new CurlHttpRequest(easy, stop));
+    return std::unique_ptr<CurlHttpRequest>(new CurlHttpRequest(easy, stop, transferLimit));
 }
 
-CurlHttpRequest::CurlHttpRequest(void* easy, const std::atomic<bool>* stop)
-    : easy_(easy), stop_(stop) {}
+CurlHttpRequest::CurlHttpRequest(void* easy, const std::atomic<bool>* stop,
+                                 std::chrono::milliseconds transferLimit)
+    : easy_(easy), stop_(stop),
+      transferLimit_(std::max(transferLimit, std::chrono::milliseconds(0))) {}
 
 CurlHttpRequest::~CurlHttpRequest() {
     curl_easy_cleanup(easy_);
@@ -266,6 +269,8 @@ void CurlHttpRequest::perform(const std::string& body) {
     const long connectLimitMs =
         resolveMs_ == 0 || connectMs_ == 0 ? 0L : static_cast<long>(resolveMs_) + connectMs_;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectLimitMs);
+    // A server that trickles bytes keeps every phase alive; this ends the exchange anyway.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transferLimit_.count()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);

@@ -1,11 +1,12 @@
 #pragma once
 // The request object on libcurl, one easy handle per object. It speaks HTTP and HTTPS only
-// (redirects included), always verifies certificates, and keeps at most kBodyCap bytes of a
-// response body.
+// (redirects included), always verifies certificates, keeps at most kBodyCap bytes of a
+// response body, and ends every exchange within its transfer limit, however the bytes come.
 
 #include "chat/HttpRequest.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -17,9 +18,17 @@ public:
     // A longer body is cut here and the transfer ended; what was kept is the answer.
     static constexpr std::size_t kBodyCap = std::size_t{16} * 1024 * 1024;
 
+    // The time-outs of setTimeouts end an exchange that stalls; a server that sends one byte
+    // now and then never stalls. This bounds the whole exchange, from the name lookup to the
+    // last byte.
+    static constexpr std::chrono::milliseconds kTransferLimit{60'000};
+
     // Null when libcurl cannot make a handle. While `stop` (when given) is true, an exchange
-    // ends at once as a failed one; the flag must outlive the object.
-    static std::unique_ptr<CurlHttpRequest> create(const std::atomic<bool>* stop = nullptr);
+    // ends at once as a failed one; the flag must outlive the object. An exchange that has not
+    // ended after `transferLimit` (when above zero) ends as a failed one.
+    static std::unique_ptr<CurlHttpRequest>
+    create(const std::atomic<bool>* stop = nullptr,
+           std::chrono::milliseconds transferLimit = kTransferLimit);
     ~CurlHttpRequest() override;
     CurlHttpRequest(const CurlHttpRequest&) = delete;
     CurlHttpRequest& operator=(const CurlHttpRequest&) = delete;
@@ -37,12 +46,14 @@ public:
     int status() const override { return status_; }
 
 private:
-    CurlHttpRequest(void* easy, const std::atomic<bool>* stop);
+    CurlHttpRequest(void* easy, const std::atomic<bool>* stop,
+                    std::chrono::milliseconds transferLimit);
     void perform(const std::string& body);
     void forgetResponse();
 
     void* easy_;
     const std::atomic<bool>* stop_;
+    std::chrono::milliseconds transferLimit_;
 
     // Settings that stay from one exchange to the next, starting at the platform's defaults.
     int resolveMs_ = 0;

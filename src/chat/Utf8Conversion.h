@@ -1,12 +1,14 @@
 #pragma once
-// Conversions between the program's GBK text and the UTF-8 of the network.
+// Conversions between the program's GBK text and the UTF-8 of the network, through the
+// program's one codec.
 
 #include "common/Text.h"
 
 #include <string>
 #include <string_view>
 
-// GBK text (GB18030, so nothing typed is lost) to UTF-8 bytes.
+// GBK text to UTF-8 bytes (a GB18030 four-byte form gives its character, so nothing typed is
+// lost).
 std::string utf8FromGbk(std::string_view gbk);
 
 // UTF-8 bytes to GBK text by the Windows rules of the chat reply: an invalid sequence becomes

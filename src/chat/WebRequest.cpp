@@ -96,19 +96,8 @@ Text httpMethodName(int method) {
 }
 
 Text requestLineUrl(const Text& url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    Text encoded;
-    for (const char c : utf8FromGbk(url)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) {
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0x0F];
-        } else {
-            encoded += c;
-        }
-    }
-    return encoded;
+    return percentEncoded(utf8FromGbk(url),
+                          [](unsigned char byte) { return byte > 0x20 && byte < 0x7F; });
 }
 
 std::string webRequest(const Text& url, const WebRequestOptions& options,

@@ -44,6 +44,23 @@ Text textBetween(std::string_view text, std::string_view left, std::string_view 
                             static_cast<std::size_t>(rightAt - inside)));
 }
 
+Text percentEncoded(std::string_view bytes, bool (*keepsRaw)(unsigned char byte)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    Text encoded;
+    encoded.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keepsRaw(byte)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 Text base64Encode(std::string_view bytes) {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

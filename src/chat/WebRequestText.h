@@ -22,5 +22,8 @@ Text textBefore(std::string_view text, std::string_view separator, int start, bo
 Text textBetween(std::string_view text, std::string_view left, std::string_view right, int start,
                  bool ignoreCase);
 
+// Every byte for which `keepsRaw` is false written as "%" and two uppercase hexadecimal digits.
+Text percentEncoded(std::string_view bytes, bool (*keepsRaw)(unsigned char byte));
+
 // Standard Base64 with "=" padding.
 Text base64Encode(std::string_view bytes);

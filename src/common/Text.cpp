@@ -23,10 +23,16 @@ bool matchesAt(std::string_view text, std::size_t pos, std::string_view needle, 
     if (!ignoreCase) {
         return text.compare(pos, needle.size(), needle) == 0;
     }
-    for (std::size_t i = 0; i < needle.size(); ++i) {
-        if (asciiLower(text[pos + i]) != asciiLower(needle[i])) {
+    // Only a byte that is a character of its own may differ in case: the second byte of a
+    // double-byte character is often an ASCII letter's code, and two characters that differ
+    // there are different characters.
+    for (std::size_t i = 0; i < needle.size();) {
+        const std::size_t length = characterLength(needle, i);
+        if (length == 1 ? asciiLower(text[pos + i]) != asciiLower(needle[i])
+                        : text.compare(pos + i, length, needle, i, length) != 0) {
             return false;
         }
+        i += length;
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every text of the program is a byte string in GBK: captions, messages, file contents and
-// file names. Positions count bytes from 1; a byte of 0x80 or above starts a double-byte
-// character.
+// file names. Positions count bytes from 1. A byte from 0x81 to 0xFE leads a double-byte
+// character; 0x80 (the euro sign) and 0xFF stand alone, as in code page 936. A character that
+// GBK lacks is held in its GB18030 four-byte form, which the text operations step over whole.
 
 #include <cstddef>
 #include <string>
@@ -10,10 +11,26 @@
 
 using Text = std::string;
 
-// True when the byte at `pos` starts a double-byte character. A lead byte in the last
-// position has no partner and counts as a character of its own.
+// True for the bytes that lead a double-byte (or four-byte) character.
+inline bool isGbkLeadByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x81 && value <= 0xFE;
+}
+
+// The length in bytes (1, 2 or 4) of the character that starts at `pos`. A lead byte takes the
+// next byte whatever it is; a lead byte in the last position has no partner and counts as a
+// character of its own. Four bytes are one character only in the GB18030 shape lead, digit,
+// lead, digit.
 inline std::size_t characterLength(std::string_view text, std::size_t pos) {
-    return static_cast<unsigned char>(text[pos]) >= 0x80 && pos + 1 < text.size() ? 2 : 1;
+    if (!isGbkLeadByte(text[pos]) || pos + 1 >= text.size()) {
+        return 1;
+    }
+    const auto isDigit = [](char byte) { return byte >= '0' && byte <= '9'; };
+    if (pos + 3 < text.size() && isDigit(text[pos + 1]) && isGbkLeadByte(text[pos + 2]) &&
+        isDigit(text[pos + 3])) {
+        return 4;
+    }
+    return 2;
 }
 
 // Removes ASCII spaces and full-width spaces (A1 A1) at both ends; tabs and line breaks stay.
@@ -29,14 +46,15 @@ Text removeAllSpaces(std::string_view text);
 std::vector<Text> splitText(std::string_view text, std::string_view delimiter);
 
 // Position (from 1) of the first occurrence of `needle` starting at or after byte position
-// `start` (0 or below counts as 1), or -1. With `ignoreCase` ASCII letters match either case.
-// A match never starts on the second byte of a double-byte character. An empty needle is
-// never found.
+// `start` (0 or below counts as 1), or -1. With `ignoreCase` only ASCII letters match either
+// case; every byte of a double-byte character must match exactly. A match never starts inside
+// a character. An empty needle is never found.
 int findText(std::string_view text, std::string_view needle, int start = 1,
              bool ignoreCase = false);
 
 // Replaces every occurrence of `from` by `to`, scanning left to right; a replacement is never
-// searched again. An empty `from` leaves the text unchanged.
+// searched again. Occurrences are found as by findText. An empty `from` leaves the text
+// unchanged.
 Text replaceAll(std::string_view text, std::string_view from, std::string_view to,
                 bool ignoreCase = false);
 

@@ -83,6 +83,12 @@ TEST_F(SplitLines, namesOutsideGbkAreWritten) {
     EXPECT_EQ(target(emoji + ".TXT"), emoji + "\r\nx\r\n");
 }
 
+TEST_F(SplitLines, euroSignIsOneByteAndTheLineBreakBehindItCounts) {
+    split(gbkFromUtf8("x €\r\ny z"));
+    EXPECT_EQ(target("x.TXT"), "x\r\n\x80\r\n");
+    EXPECT_EQ(target("y.TXT"), "y\r\nz\r\n");
+}
+
 TEST_F(SplitLines, noLineWritesOutsideTheSourceFolder) {
     const std::string outside = "/tmp/quorvell-escape-" + std::to_string(::getpid());
     folder.makeFolder(fromQt(QString(QChar(0xFFFD))));

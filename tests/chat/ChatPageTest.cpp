@@ -15,9 +15,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,11 +39,38 @@ std::string questionOf(const ReceivedRequest& request) {
     return percentDecoded(request.target.substr(start + 9, end - start - 9));
 }
 
+// The parameters of a request's query in their order, each value percent-decoded.
+std::vector<std::pair<std::string, std::string>> queryOf(const ReceivedRequest& request) {
+    std::vector<std::pair<std::string, std::string>> parameters;
+    const std::size_t query = request.target.find('?');
+    if (query == std::string::npos) {
+        return parameters;
+    }
+    std::string_view rest = std::string_view(request.target).substr(query + 1);
+    while (!rest.empty()) {
+        const std::string_view pair = rest.substr(0, rest.find('&'));
+        rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+        const std::size_t equals = pair.find('=');
+        parameters.emplace_back(percentDecoded(pair.substr(0, equals)),
+                                equals == std::string_view::npos
+                                    ? std::string()
+                                    : percentDecoded(pair.substr(equals + 1)));
+    }
+    return parameters;
+}
+
 // Answers "回答：" and the question, behind a byte-order mark. A question starting with "slow"
-// is answered after 600 ms, "hang" after 20 s, "nobom" without the mark.
+// is answered after 600 ms, "hang" after 20 s, "nobom" without the mark; "drip" gets a
+// promise of 1000 bytes and then one byte a second.
 void chatbotStandIn(const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
     const std::string question = questionOf(request);
     if (question.rfind("slow", 0) == 0 && !reply.pause(600)) {
+        return;
+    }
+    if (question.rfind("drip", 0) == 0) {
+        reply.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        while (reply.send("x") && reply.pause(1000)) {
+        }
         return;
     }
     if (question.rfind("hang", 0) == 0 && !reply.pause(20'000)) {
@@ -132,7 +163,7 @@ TEST_F(ChatPageTest, LineBreaksOfAMessageTravelAsDataInsideTheQueryNeverAsAHeade
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nhi\r\nX-Injected: 1\r\n"_gbk);
     ASSERT_TRUE(waitForReplies(1));
     const ReceivedRequest request = server.requests().at(0);
-    EXPECT_EQ(request.target.rfind("/api.php?question=hi%0D%0AX-Injected:%201&api_key=", 0), 0u);
+    EXPECT_EQ(request.target.rfind("/api.php?question=hi%0D%0AX-Injected%3A%201&api_key=", 0), 0u);
     EXPECT_TRUE(request.headerValues("X-Injected").empty());
     EXPECT_EQ(request.head.find("\r\nX-Injected"), std::string::npos);
     EXPECT_EQ(questionOf(request), "hi\r\nX-Injected: 1");
@@ -230,9 +261,9 @@ TEST_F(ChatPageTest, MainWindowWritesTheHelpTextWhenCreated) {
 }
 
 TEST_F(ChatPageTest, ClosingWithRequestsInFlightIsQuickAndDeliversNothing) {
-    for (int i = 0; i < 3; ++i) {
-        send("hang " + std::to_string(i));
-    }
+    send("hang 0");
+    send("drip 1");
+    send("hang 2");
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, 5000));
     EXPECT_EQ(page->conversation().workersInFlight(), 3);
 
@@ -255,5 +286,63 @@ TEST_F(ChatPageTest, ConversationOutlivedByARepliedWorkerDropsTheReply) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
+
+TEST_F(ChatPageTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
+    std::vector<Text> entries;
+    ChatConversation conversation(
+        services.chatbot, clock, [&entries](const Text& entry) { entries.push_back(entry); },
+        std::chrono::seconds(3));
+    const auto start = std::chrono::steady_clock::now();
+    conversation.send("drip");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.empty(); }, 10'000));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Bytes kept coming, so only the limit can have ended the request.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(2900));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(3800));
+    EXPECT_EQ(entries, std::vector<Text>{"小小    9：5：7\r\n\r\n"_gbk});
+    EXPECT_EQ(conversation.workersInFlight(), 0);
+}
+
+struct QuestionCase {
+    const char* name;
+    const char* typed; // as the user typed it into the input box
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChatQuestionTest : public ChatPageTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(ChatQuestionTest, ServiceDecodesExactlyTheTypedTextAndKeyAndSecretOnce) {
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    page->编辑框8->setPlainText(typed);
+    page->按钮9->click();
+    ASSERT_TRUE(waitForReplies(1));
+    ASSERT_EQ(server.requests().size(), 1u);
+    const ReceivedRequest request = server.requests()[0];
+    for (const char c : request.target) {
+        ASSERT_TRUE(c > 0x20 && c < 0x7F) << request.target;
+    }
+    const auto parameters = queryOf(request);
+    ASSERT_EQ(parameters.size(), 3u) << request.target;
+    EXPECT_EQ(parameters[0].first, "question");
+    // The input box breaks lines with a line feed; the message breaks them with CR LF.
+    EXPECT_EQ(parameters[0].second, QString(typed).replace("\n", "\r\n").toStdString());
+    EXPECT_EQ(parameters[1], std::make_pair(std::string("api_key"), std::string(kKey)));
+    EXPECT_EQ(parameters[2], std::make_pair(std::string("api_secret"), std::string(kSecret)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, ChatQuestionTest,
+    ::testing::Values(QuestionCase{"query_signs", "a&b=c#d%e+f g"},
+                      QuestionCase{"fragment_sign_first", "#tag"}, QuestionCase{"plus_sign", "1+1"},
+                      QuestionCase{"percent_escapes", "%41%42"},
+                      QuestionCase{"key_parameter", "a&api_key=x"},
+                      QuestionCase{"secret_and_question_parameters", "&api_secret=y&question=z"},
+                      QuestionCase{"chinese", "你好，世界"},
+                      QuestionCase{"line_break", "第一行\n第二行"},
+                      QuestionCase{"emoji_and_euro", "笑😀 5€"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -38,12 +38,18 @@ TEST(ChatTextTest, HelpTextIsTwelveLinesAndAnEmptyOne) {
     EXPECT_EQ(std::count(help.begin(), help.end(), '\r'), 13);
 }
 
-TEST(ChatTextTest, RequestUrlCarriesTheMessageAsTypedThenKeyAndSecret) {
+TEST(ChatTextTest, RequestUrlCarriesTheMessageAsOneQueryValueThenKeyAndSecret) {
     const ChatbotEndpoint endpoint{"bot.example:8080", "0123456789abcdef0123456789abcdef",
                                    "abc123def456"};
-    EXPECT_EQ(chatRequestUrl(endpoint, "a&b=c#d+e f\r\n"),
-              "http://bot.example:8080/api.php?question=a&b=c#d+e f\r\n"
+    EXPECT_EQ(chatRequestUrl(endpoint, "a&b=c#d+e f\r\n%41"),
+              "http://bot.example:8080/api.php?question=a%26b%3Dc%23d%2Be%20f%0D%0A%2541"
               "&api_key=0123456789abcdef0123456789abcdef&api_secret=abc123def456");
+    // Only the unreserved characters stay; the rest goes as UTF-8 bytes.
+    EXPECT_EQ(chatRequestUrl(endpoint, "AZaz09-._~!*'()/?:@"),
+              "http://bot.example:8080/api.php?question=AZaz09-._~%21%2A%27%28%29%2F%3F%3A%40"
+              "&api_key=0123456789abcdef0123456789abcdef&api_secret=abc123def456");
+    EXPECT_EQ(chatRequestUrl(endpoint, "中€"_gbk).substr(0, 67),
+              "http://bot.example:8080/api.php?question=%E4%B8%AD%E2%82%AC&api_key");
 }
 
 struct DecodeCase {
@@ -67,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"EmojiBecomesQuestionMark", "a\xF0\x9F\x98\x80z", "a?z"},
                       DecodeCase{"ZeroWidthSpaceBecomesQuestionMark", "a\xE2\x80\x8Bz", "a?z"},
                       DecodeCase{"EuroSignHasItsCodePageByte", "\xE2\x82\xAC", "\x80"},
+                      // Each byte of a broken sequence is one replacement, at the end too.
+                      DecodeCase{"BrokenSequenceInsideBecomesQuestionMarks", "a\xE4\xBDz", "a??z"},
+                      DecodeCase{"CutOffSequenceBecomesQuestionMarks", "ok\xE4\xBD", "ok??"},
                       DecodeCase{"TextEndsAtTheFirstZeroByte", std::string("ab\0cd", 5), "ab"}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 

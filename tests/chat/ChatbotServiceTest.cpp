@@ -70,4 +70,19 @@ TEST_F(ChatbotServiceTest, ChatPageGetsItsAnswer) {
         << page.编辑框7->toPlainText().toStdString();
 }
 
+TEST_F(ChatbotServiceTest, ServiceEchoesTypedQuerySignsExactly) {
+    services.chatbot = {host, kKey, kSecret};
+    ChatPage page(services, nullptr);
+    for (const char* typed : {"a&b=c#d%e+f g", "a&api_key=x", "1+1 %41%42"}) {
+        page.编辑框7->clear();
+        page.编辑框8->setPlainText(QString::fromUtf8(typed));
+        page.按钮9->click();
+        const Text expected = "Milvo    9：5：7\r\n"_gbk + typed +
+                              "\r\n小小    9：5：7\r\n你说的是："_gbk + typed + "\r\n";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return fromEditBoxText(page.编辑框7->toPlainText()) == expected; }, 10'000))
+            << page.编辑框7->toPlainText().toStdString();
+    }
+}
+
 } // namespace

@@ -200,6 +200,30 @@ TEST(WebRequestServerTest, StallInTheMiddleOfTheBodyTimesOut) {
     EXPECT_LT(SteadyClock::now() - start, milliseconds(1500));
 }
 
+TEST(WebRequestServerTest, ServerThatDripsOneByteEveryTwoSecondsIsCutOffAtTheTransferLimit) {
+    LocalHttpServer server([](const ReceivedRequest&, LocalHttpServer::Reply& reply) {
+        // Eight bytes over 16 s: were the limit missing, the test would fail, not hang.
+        reply.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+        for (int i = 0; i < 8 && reply.send("x") && reply.pause(2000); ++i) {
+        }
+    });
+    const auto request = CurlHttpRequest::create(nullptr, std::chrono::seconds(3));
+    ASSERT_TRUE(request);
+    Text headers = "untouched";
+    int status = -1;
+    const auto start = SteadyClock::now();
+    // The gaps stay well inside the 15 s time-outs; only the limit ends the exchange.
+    EXPECT_EQ(webRequest(server.url("/drip"), {.responseHeaders = &headers,
+                                               .statusCode = &status,
+                                               .requestObject = request.get()}),
+              "");
+    const auto elapsed = SteadyClock::now() - start;
+    EXPECT_EQ(headers, "");
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(elapsed, milliseconds(2900));
+    EXPECT_LT(elapsed, milliseconds(3500));
+}
+
 TEST(WebRequestServerTest, ErrorStatusComesWithItsBody) {
     LocalHttpServer server(answering(LocalHttpServer::response(500, "boom")));
     int status = 0;

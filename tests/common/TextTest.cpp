@@ -42,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         // "÷" is A1 C2 and "×" is A1 C1: the bytes A1 A1 never form a space across two
         // characters.
         TrimCase{"no_space_across_characters", "\xA1\xC2\xA1\xA1", "\xA1\xC2", "\xA1\xC2"},
-        TrimCase{"trail_byte_a1_then_space", "\xB0\xA1\xA1\xA1", "\xB0\xA1", "\xB0\xA1"}),
+        TrimCase{"trail_byte_a1_then_space", "\xB0\xA1\xA1\xA1", "\xB0\xA1", "\xB0\xA1"},
+        // The euro sign is the single byte 80: the full-width space behind it is a space.
+        TrimCase{"euro_then_full_width_space", g("€　"), "\x80", "\x80"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SplitCase {
@@ -72,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         // "＝" in a double-byte character: the byte 3D never appears as a trail, but a
         // delimiter made of a trail and a lead byte must not match across two characters.
         SplitCase{"never_across_characters", "\xB0\xA1\xB0\xA1", "\xA1\xB0", {"\xB0\xA1\xB0\xA1"}},
-        SplitCase{"double_byte_trail_equals_ascii", "\x81\x3D=x", "=", {"\x81\x3D", "x"}}),
+        SplitCase{"double_byte_trail_equals_ascii", "\x81\x3D=x", "=", {"\x81\x3D", "x"}},
+        SplitCase{"euro_byte_stands_alone", g("€\r\n€"), "\r\n", gs({"€", "€"})},
+        // 😀 is 94 39 FC 36 in GB18030: its "9" and "6" are no delimiters.
+        SplitCase{"four_byte_form_stepped_over_whole", g("😀"), "9", gs({"😀"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FindCase {
@@ -106,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xB0\x41"
                                "A",
                                "A", 1, false, 3},
-                      FindCase{"ignore_case_only_ascii", "\xB0\xC1", "\xB0\xE1", 1, true, -1}),
+                      FindCase{"ignore_case_only_ascii", "\xB0\xC1", "\xB0\xE1", 1, true, -1},
+                      FindCase{"euro_byte_then_letter", g("€A"), "a", 1, true, 2},
+                      FindCase{"never_inside_a_four_byte_form", g("😀x"), "\xFC\x36", 1, false, -1},
+                      FindCase{"after_a_four_byte_form", g("😀x"), "x", 1, false, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReplaceCase {
@@ -144,6 +152,66 @@ INSTANTIATE_TEST_SUITE_P(
                                   "b"},
                       ReplaceCase{"to_empty", g("a　b"), g("　"), "", false, "ab"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only ASCII letters compare without case. The second byte of a double-byte character may
+// hold an ASCII letter's code: 乤 is 81 61 and 丄 is 81 41, two different characters.
+struct CaseRuleCase {
+    const char* name;
+    Text text;
+    Text needle;
+    int position; // of the needle in the text, compared without case
+};
+
+void PrintTo(const CaseRuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CaseRuleTest : public ::testing::TestWithParam<CaseRuleCase> {};
+
+TEST_P(CaseRuleTest, FindAndReplaceAgree) {
+    const CaseRuleCase& c = GetParam();
+    EXPECT_EQ(findText(c.text, c.needle, 1, true), c.position);
+    const Text replaced = replaceAll(c.text, c.needle, "X", true);
+    if (c.position < 0) {
+        EXPECT_EQ(replaced, c.text);
+    } else {
+        const auto at = static_cast<std::size_t>(c.position - 1);
+        EXPECT_EQ(replaced.substr(0, at), c.text.substr(0, at));
+        EXPECT_EQ(replaced.substr(at, 1), "X");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, CaseRuleTest,
+    ::testing::Values(
+        CaseRuleCase{"ascii_letters_either_case", "Content-TYPE: a", "content-type", 1},
+        CaseRuleCase{"different_characters_whose_second_bytes_differ_in_case", g("乤"), g("丄"),
+                     -1},
+        CaseRuleCase{"same_character_matches", g("a乤"), g("乤"), 2},
+        CaseRuleCase{"letter_behind_a_character_whose_second_byte_is_a", g("乤A"), "a", 3},
+        CaseRuleCase{"second_byte_never_starts_a_match", g("丄"), "a", -1},
+        CaseRuleCase{"full_width_letters_keep_their_case", g("Ａ"), g("ａ"), -1},
+        CaseRuleCase{"letter_after_the_euro_sign", g("€b"), "B", 2},
+        CaseRuleCase{"digits_and_signs_only_as_themselves", "A-1", "a-1", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Text, CharacterLengthFollowsTheCodePage) {
+    // ASCII, the euro sign and FF stand alone; 81 to FE lead two bytes, or four in the
+    // GB18030 shape lead, digit, lead, digit; a lead byte at the end stands alone.
+    const std::vector<std::pair<Text, std::size_t>> cases = {{"z", 1},
+                                                             {"\x80z", 1},
+                                                             {"\xFFz", 1},
+                                                             {"\xD6\xD0", 2},
+                                                             {"\x81\x80", 2},
+                                                             {"\x81", 1},
+                                                             {"\x81\x30", 2},
+                                                             {"\x81\x30\x81", 2},
+                                                             {"\x81\x30\x81z", 2},
+                                                             {"\x94\x39\xFC\x36", 4}};
+    for (const auto& [text, length] : cases) {
+        EXPECT_EQ(characterLength(text, 0), length) << testing::PrintToString(text);
+    }
+}
 
 TEST(Text, DecimalHasNoLeadingZerosAndKeepsTheSign) {
     EXPECT_EQ(decimal(0), "0");
