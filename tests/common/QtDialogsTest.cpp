@@ -103,6 +103,50 @@ TEST(QtDialogs, MessageBoxShowsTextTitleAndIcon) {
     EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
+struct ChoiceCase {
+    const char* name;
+    const char* press; // button caption, or nullptr to close the box
+    int answer;
+};
+
+class ChoiceBoxAnswerTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChoiceBoxAnswerTest, AnswersWithTheIndexOfTheButton) {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool firstIsDefault = false;
+    whenModalOpens([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        icon = box->icon();
+        firstIsDefault = box->defaultButton() == buttonCaptioned(box, "甲");
+        if (GetParam().press) {
+            QPushButton* button = buttonCaptioned(box, GetParam().press);
+            ASSERT_NE(button, nullptr) << GetParam().press;
+            button->click();
+        } else {
+            box->close();
+        }
+    });
+    EXPECT_EQ(
+        QtDialogs().choiceBox("选哪个？"_gbk, "提示信息："_gbk, {"甲"_gbk, "乙"_gbk, "丙"_gbk}),
+        GetParam().answer);
+    EXPECT_EQ(text, QString::fromUtf8("选哪个？"));
+    EXPECT_EQ(title, QString::fromUtf8("提示信息："));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_TRUE(firstIsDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtDialogs, ChoiceBoxAnswerTest,
+                         ::testing::Values(ChoiceCase{"first", "甲", 0},
+                                           ChoiceCase{"second", "乙", 1},
+                                           ChoiceCase{"last", "丙", 2},
+                                           ChoiceCase{"closed_is_the_last", nullptr, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(QtDialogs, InputBoxStoresOnlyWhenConfirmed) {
     QtDialogs dialogs;
     Text value = "before";
