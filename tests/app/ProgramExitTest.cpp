@@ -2,6 +2,8 @@
 // (under the sanitizers) without a leak or a fault on the way out; and what it sets up at
 // start-up holds for the process as a whole.
 
+#include "HelperProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,6 +25,7 @@ void startProgram(QProcess& program, const QString& home) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(program);
     program.start(QUORVELL_PROGRAM_PATH, {});
     ASSERT_TRUE(program.waitForStarted(5000));
     QTest::qWait(1500);
