@@ -96,6 +96,21 @@ protected:
 
     Text cell(int row, int column) { return fromQt(list().topLevelItem(row)->text(column)); }
 
+    // Shows the main window on the notes page, opens the editor on the title of the first note
+    // with a double click, types "x" and ends with `key`.
+    static void typeInTheFirstTitle(MainWindow& window, Qt::Key key) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.showPage(2);
+        QTreeWidget& notesList = *window.notesPage->超级列表框1;
+        QTest::mouseDClick(notesList.viewport(), Qt::LeftButton, {},
+                           notesList.visualRect(notesList.model()->index(0, 1)).center());
+        ASSERT_TRUE(window.notesPage->编辑框6->hasFocus());
+        QTest::keyClicks(window.notesPage->编辑框6, "x");
+        QTest::keyClick(window.notesPage->编辑框6, key);
+    }
+
     void growNotesFileTo(qint64 bytes) const { ASSERT_TRUE(QFile::resize(notesFileName(), bytes)); }
 
     std::unique_ptr<NotesPage> page;
@@ -393,20 +408,14 @@ TEST_F(NotesPageTest, ALongCellSurvivesOpeningAndLeavingTheEditor) {
 TEST_F(NotesPageTest, EnterInTheEditorOfTheMainWindowOnlyEndsTheEdit) {
     putNotesFile(g("[自定义名称]\r\n0=标题，内容，\r\n"));
     MainWindow window(services);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.showPage(2);
     auto* defaultButton = new QPushButton(&window);
     defaultButton->setDefault(true);
-    defaultButton->show();
     QSignalSpy defaultClicks(defaultButton, &QPushButton::clicked);
+    typeInTheFirstTitle(window, Qt::Key_Return);
+    if (HasFatalFailure()) {
+        return;
+    }
     QTreeWidget& notesList = *window.notesPage->超级列表框1;
-    QTest::mouseDClick(notesList.viewport(), Qt::LeftButton, {},
-                       notesList.visualRect(notesList.model()->index(0, 1)).center());
-    ASSERT_TRUE(window.notesPage->编辑框6->hasFocus());
-    QTest::keyClicks(window.notesPage->编辑框6, "x");
-    QTest::keyClick(window.notesPage->编辑框6, Qt::Key_Return);
 
     EXPECT_EQ(defaultClicks.count(), 0);
     EXPECT_EQ(window.选择夹2->currentIndex(), 2);
@@ -454,16 +463,11 @@ TEST_F(NotesPageTest, EscCancelsTheEditAndTheCellKeepsItsText) {
 TEST_F(NotesPageTest, EscInTheEditorOfTheMainWindowOnlyCancelsTheEdit) {
     putNotesFile(g("[自定义名称]\r\n0=标题，内容，\r\n"));
     MainWindow window(services);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.showPage(2);
+    typeInTheFirstTitle(window, Qt::Key_Escape);
+    if (HasFatalFailure()) {
+        return;
+    }
     QTreeWidget& notesList = *window.notesPage->超级列表框1;
-    QTest::mouseDClick(notesList.viewport(), Qt::LeftButton, {},
-                       notesList.visualRect(notesList.model()->index(0, 1)).center());
-    ASSERT_TRUE(window.notesPage->编辑框6->hasFocus());
-    QTest::keyClicks(window.notesPage->编辑框6, "x");
-    QTest::keyClick(window.notesPage->编辑框6, Qt::Key_Escape);
 
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.notesPage->编辑框6->isVisible());
