@@ -2,6 +2,7 @@
 #include "FakeDialogs.h"
 #include "common/Codec.h"
 #include "common/FileSizeSignal.h"
+#include "notes/NotesStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,6 +397,90 @@ INSTANTIATE_TEST_SUITE_P(NotesFile, FileSizeLimit,
 
 TEST_F(FailedSave, UnknownDocumentsFolderIsReportedAsFailure) {
     expectFailureBox(save(notesFilePath({})));
+}
+
+// --- Before closing: the store's rule, without a window ---
+
+enum class CloseAnswer { SaveAndClose = 0, CloseWithoutSaving = 1, Stay = 2 };
+
+struct StoreCloseCase {
+    const char* name;
+    bool rowsGathered; // false: the list's rows could not be gathered (no memory left)
+    bool fileLeftUnread;
+    CloseAnswer answer;
+    int replaceAnswer; // the answer to "replace a file never read?", when it is asked
+    bool mayClose;
+    bool saved;
+};
+
+class StoreBeforeClosing : public NotesFolder,
+                           public ::testing::WithParamInterface<StoreCloseCase> {};
+
+TEST_P(StoreBeforeClosing, ClosesOnlyWhenNothingIsLostUnasked) {
+    const StoreCloseCase& c = GetParam();
+    const std::string earlier = kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n";
+    putFile(fileName(), earlier);
+    NotesStore store(path());
+    FakeDialogs dialogs;
+    if (c.fileLeftUnread) {
+        ASSERT_TRUE(QFile::resize(fileName(), kNotesFileByteLimit + 1));
+        ASSERT_FALSE(store.read(dialogs));
+    } else {
+        const std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+        ASSERT_TRUE(rows);
+        store.rememberRead(*rows);
+    }
+    const std::string before = bytesOf(fileName());
+    dialogs.calls.clear();
+    dialogs.choiceAnswers = {static_cast<int>(c.answer)};
+    dialogs.messageAnswers = {c.replaceAnswer};
+    const std::vector<NoteRow> changed{row("0", "a", "", ""), row("1", "new", "", "")};
+
+    const bool mayClose =
+        c.rowsGathered ? store.mayClose(changed, dialogs) : store.mayCloseWithoutRows(dialogs);
+
+    EXPECT_EQ(mayClose, c.mayClose);
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().front().kind, DialogCall::Choice);
+    if (c.saved) {
+        EXPECT_EQ(readNotesFile(path()).rows, changed);
+        EXPECT_FALSE(store.differsFrom(changed));
+        EXPECT_FALSE(store.fileLeftUnread());
+    } else {
+        EXPECT_EQ(bytesOf(fileName()), before);
+    }
+    // On the way out only a failure is reported.
+    for (const DialogCall& box : dialogs.boxes()) {
+        EXPECT_NE(box.text, g("保存成功"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesStore, StoreBeforeClosing,
+    ::testing::Values(
+        StoreCloseCase{"save", true, false, CloseAnswer::SaveAndClose, 0, true, true},
+        StoreCloseCase{"discard", true, false, CloseAnswer::CloseWithoutSaving, 0, true, false},
+        StoreCloseCase{"stay", true, false, CloseAnswer::Stay, 0, false, false},
+        StoreCloseCase{"save_over_an_unread_file_confirmed", true, true, CloseAnswer::SaveAndClose,
+                       MessageAnswer::Ok, true, true},
+        StoreCloseCase{"save_over_an_unread_file_cancelled", true, true, CloseAnswer::SaveAndClose,
+                       MessageAnswer::Cancel, false, false},
+        StoreCloseCase{"rows_not_gathered_save_fails", false, false, CloseAnswer::SaveAndClose, 0,
+                       false, false},
+        StoreCloseCase{"rows_not_gathered_discard", false, false, CloseAnswer::CloseWithoutSaving,
+                       0, true, false},
+        StoreCloseCase{"rows_not_gathered_stay", false, false, CloseAnswer::Stay, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotesFolder, UnchangedNotesCloseWithoutAQuestion) {
+    putFile(fileName(), kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n");
+    NotesStore store(path());
+    FakeDialogs dialogs;
+    std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+    ASSERT_TRUE(rows);
+    store.rememberRead(*rows);
+    EXPECT_TRUE(store.mayClose(*rows, dialogs));
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 } // namespace
