@@ -1,5 +1,6 @@
 // Times the notes page on a large notes file: reading 20,000 rows into the list and saving
-// them back, then reading a 100 MB file of random bytes. Prints one line per figure.
+// them back, then reading a file of random bytes at the size limit and refusing one of 8 GiB.
+// Prints one line per figure.
 //
 //     build/bin/bench_notes
 
@@ -37,6 +38,7 @@ public:
         lastMessage = text;
         return MessageAnswer::Ok;
     }
+    int choiceBox(const Text&, const Text&, const std::vector<Text>&) override { return 0; }
     bool inputBox(const Text&, const Text&, Text&, const Text&) override { return false; }
     int timedMessageBox(QWidget*, const Text&, const Text&, int, int) override {
         return TimedAnswer::TimedOut;
@@ -155,15 +157,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     report("save 20000 rows from the list", [&] { page.saveNotes(); });
-    if (dialogs.lastMessage != "保存成功"_gbk || readNotesFile(path) != rows) {
+    if (dialogs.lastMessage != "保存成功"_gbk || readNotesFile(path).rows != rows) {
         std::fprintf(stderr, "the save did not give back the rows\n");
         return 1;
     }
     report("  of which: parse the file's text", [&] { (void)parseNotesText(text); });
     report("  of which: build the file's text", [&] { (void)notesFileText(rows); });
 
+    // Random bytes up to the size limit of the notes file.
     std::mt19937_64 random(20240601);
-    std::string garbage(100u << 20, '\0');
+    std::string garbage(kNotesFileByteLimit, '\0');
     for (std::size_t i = 0; i + 8 <= garbage.size(); i += 8) {
         const std::uint64_t word = random();
         std::memcpy(&garbage[i], &word, 8);
@@ -174,9 +177,17 @@ int main(int argc, char** argv) {
         page.readNotes();
         QApplication::processEvents();
     });
-    std::printf("read 100 MB of random bytes (and draw): %d rows, wall %.1f ms, cpu %.1f ms, "
+    std::printf("read 64 MiB of random bytes (and draw): %d rows, wall %.1f ms, cpu %.1f ms, "
                 "peak memory %ld MB\n",
                 page.超级列表框1->topLevelItemCount(), garbageRead.wallMs, garbageRead.cpuMs,
                 peakMemoryMb());
+
+    // A sparse file of 8 GiB is refused from its size alone.
+    if (!QFile::resize(fileName, qint64{8} << 30)) {
+        return 1;
+    }
+    const Timing refusal = timeOnce([&] { page.readNotes(); });
+    std::printf("refuse an 8 GiB notes file: wall %.1f ms, cpu %.1f ms, peak memory %ld MB\n",
+                refusal.wallMs, refusal.cpuMs, peakMemoryMb());
     return 0;
 }

@@ -119,7 +119,7 @@ void MainWindow::buildForm() {
             graphic.name, graphic.left, graphic.top, graphic.size, graphic.size);
     }
     connect(图形按钮1, &QAbstractButton::clicked, this, [this] { placeMinimised(*this); });
-    connect(图形按钮2, &QAbstractButton::clicked, this, [this] { services_.endProgram(); });
+    connect(图形按钮2, &QAbstractButton::clicked, this, &MainWindow::endProgramUnlessNotesStay);
     connect(图形按钮3, &QAbstractButton::clicked, this, &MainWindow::confirmExit);
 
     托盘菜单 = new QMenu(QString::fromUtf8("托盘菜单"), this);
@@ -128,7 +128,7 @@ void MainWindow::buildForm() {
     退出软件 = 托盘菜单->addAction(QString::fromUtf8("退出软件"));
     恢复透明度 = 托盘菜单->addAction(QString::fromUtf8("恢复透明度"));
     connect(显示窗口, &QAction::triggered, this, &MainWindow::showWindow);
-    connect(退出软件, &QAction::triggered, this, [this] { services_.endProgram(); });
+    connect(退出软件, &QAction::triggered, this, &MainWindow::endProgramUnlessNotesStay);
     connect(恢复透明度, &QAction::triggered, this, [this] { setWindowAlpha(*this, 255); });
 
     时钟1 = new FormTimer("时钟1", 1000, this);
@@ -206,7 +206,19 @@ void MainWindow::handleTrayEvent(TrayEvent type) {
 void MainWindow::confirmExit() {
     if (services_.dialogs.messageBox("真的要退出吗？"_gbk, "提示信息"_gbk,
                                      MessageStyle::OkCancel) == MessageAnswer::Ok) {
+        endProgramUnlessNotesStay();
+    }
+}
+
+void MainWindow::endProgramUnlessNotesStay() {
+    if (notesPage->mayClose()) {
         services_.endProgram();
+    }
+}
+
+void MainWindow::reject() {
+    if (notesPage->mayClose()) {
+        QDialog::reject();
     }
 }
 

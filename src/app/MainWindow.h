@@ -37,6 +37,9 @@ public:
     void handleTrayEvent(TrayEvent type);
     // 图形按钮3: ask, and end the program on OK.
     void confirmExit();
+    // 图形按钮2, the tray item "退出软件" and 图形按钮3 after its question: ends the program
+    // once the notes page agrees (it asks when notes would be lost).
+    void endProgramUnlessNotesStay();
     // Tray menu item "显示窗口".
     void showWindow();
 
@@ -68,6 +71,9 @@ public:
     CalcPage* calcPage = nullptr;
     ChatPage* chatPage = nullptr;
     SettingsPage* settingsPage = nullptr;
+
+    // Esc and the system's close come here: the window closes once the notes page agrees.
+    void reject() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

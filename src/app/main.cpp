@@ -2,6 +2,7 @@
 
 #include "app/EndSignals.h"
 #include "app/Fonts.h"
+#include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/SkinLocation.h"
 #include "app/SplashWindow.h"
@@ -11,6 +12,7 @@
 #include "chat/CurlGlobal.h"
 #include "common/Clock.h"
 #include "common/Codec.h"
+#include "common/FileSizeSignal.h"
 #include "common/ProgramState.h"
 #include "common/QtDialogs.h"
 #include "common/QtTranslations.h"
@@ -46,9 +48,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails like any other write instead of ending the program.
+    ignoreFileSizeSignal();
     // libcurl's global set-up comes before any thread exists and ends after the last request.
     const CurlGlobal curl;
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     installQtTranslations(app);
     QApplication::setApplicationName("Quorvell");
     QApplication::setWindowIcon(programIcon());
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
 
     SystemClock clock;
     QtDialogs dialogs;
+    app.setDialogs(&dialogs);
     LinuxPowerService power(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     QtSoundPlayer sound;
     const ProgramPaths paths{

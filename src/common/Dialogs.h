@@ -4,6 +4,8 @@
 
 #include "common/Text.h"
 
+#include <vector>
+
 class QWidget;
 
 // Style bits of a message box: one button set plus at most one icon.
@@ -44,6 +46,12 @@ public:
     // Modal to all of the program's windows, with no owner. An empty title shows as "信息：".
     // Returns a MessageAnswer.
     virtual int messageBox(const Text& text, const Text& title, int style) = 0;
+
+    // A question with the caller's own buttons, left to right, the first one the default and
+    // a question icon. Returns the index of the button pressed; closing the box answers the
+    // last button, so the last should be the one that changes nothing.
+    virtual int choiceBox(const Text& text, const Text& title,
+                          const std::vector<Text>& buttons) = 0;
 
     // One prompt line, one entry field filled with `initial`, and the buttons "确认输入(&O)"
     // and "取消(&C)". OK stores the entered text (even an empty one) into `value` and returns

@@ -113,6 +113,33 @@ int QtDialogs::messageBox(const Text& text, const Text& title, int style) {
     return answerOf(*box, buttons);
 }
 
+int QtDialogs::choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) {
+    QMessageBox box;
+    box.setText(toQt(text));
+    box.setWindowTitle(toQt(title.empty() ? "信息："_gbk : title));
+    box.setIcon(QMessageBox::Question);
+    box.setWindowModality(Qt::ApplicationModal);
+    std::vector<QPushButton*> pushButtons;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        // The last button changes nothing; the others act, in the order the caller gave.
+        const auto role =
+            i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        pushButtons.push_back(box.addButton(toQt(buttons[i]), role));
+    }
+    if (pushButtons.empty()) {
+        return -1;
+    }
+    box.setDefaultButton(pushButtons.front());
+    box.setEscapeButton(pushButtons.back());
+    box.exec();
+    for (std::size_t i = 0; i < pushButtons.size(); ++i) {
+        if (box.clickedButton() == pushButtons[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return static_cast<int>(pushButtons.size()) - 1;
+}
+
 bool QtDialogs::inputBox(const Text& prompt, const Text& title, Text& value, const Text& initial) {
     InputBox box(toQt(prompt), toQt(title.empty() ? "请输入："_gbk : title), toQt(initial));
     box.setWindowModality(Qt::ApplicationModal);

@@ -6,6 +6,7 @@
 class QtDialogs final : public Dialogs {
 public:
     int messageBox(const Text& text, const Text& title, int style) override;
+    int choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) override;
     bool inputBox(const Text& prompt, const Text& title, Text& value,
                   const Text& initial = {}) override;
     int timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,

@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
+
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -98,19 +103,46 @@ Text notesFileText(const std::vector<NoteRow>& rows) {
 }
 
 std::vector<NoteRow> parseNotesText(std::string_view text) {
-    const std::vector<Text> lines = splitText(text, kLineEnd);
+    return *parseNotesText(text, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<NoteRow>> parseNotesText(std::string_view text, std::size_t rowLimit) {
+    // The lines are cut as splitting at CR LF cuts them, but one at a time, so the text is
+    // never held a second time as a list of lines.
     std::vector<NoteRow> rows;
-    if (lines.size() > 1) {
-        rows.reserve(lines.size() - 1);
+    bool firstLine = true;
+    auto takeLine = [&](std::string_view line) {
+        // The first line is the header, or whatever stands in its place.
+        if (firstLine) {
+            firstLine = false;
+            return true;
+        }
+        if (rows.size() == rowLimit) {
+            return false;
+        }
+        rows.push_back(parseNoteLine(line));
+        return true;
+    };
+    std::size_t lineStart = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text.substr(pos, kLineEnd.size()) == kLineEnd) {
+            if (!takeLine(text.substr(lineStart, pos - lineStart))) {
+                return std::nullopt;
+            }
+            pos += kLineEnd.size();
+            lineStart = pos;
+        } else {
+            pos += characterLength(text, pos);
+        }
     }
-    // The first line is the header, or whatever stands in its place.
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        rows.push_back(parseNoteLine(lines[i]));
+    if (lineStart < text.size() && !takeLine(text.substr(lineStart))) {
+        return std::nullopt;
     }
     return rows;
 }
 
-std::vector<NoteRow> readNotesFile(const Text& path) {
+NotesFileContent readNotesFile(const Text& path) {
     if (path.empty()) {
         return {};
     }
@@ -123,9 +155,37 @@ std::vector<NoteRow> readNotesFile(const Text& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QByteArray bytes = file.readAll();
-    return parseNotesText(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const NotesFileContent tooLarge{{}, true};
+    // The size of the open file decides before anything is read. The reading itself still
+    // stops one byte past the limit, in case the file grows meanwhile.
+    const qint64 size = file.size();
+    if (size < 0 || static_cast<std::uint64_t>(size) > kNotesFileByteLimit) {
+        return tooLarge;
+    }
+    Text bytes(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            bytes.resize(std::min(2 * bytes.size(), kNotesFileByteLimit + 1));
+        }
+        const qint64 read = file.read(bytes.data() + got, static_cast<qint64>(bytes.size() - got));
+        if (read < 0) {
+            return {};
+        }
+        if (read == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(read);
+        if (got > kNotesFileByteLimit) {
+            return tooLarge;
+        }
+    }
+    bytes.resize(got);
+    std::optional<std::vector<NoteRow>> rows = parseNotesText(bytes, kNotesRowLimit);
+    if (!rows) {
+        return tooLarge;
+    }
+    return {std::move(*rows), false};
 }
 
 bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows) {
@@ -136,7 +196,13 @@ bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows) {
     if (!QDir().mkpath(QFileInfo(name).absolutePath())) {
         return false;
     }
-    const Text text = notesFileText(rows);
+    Text text;
+    try {
+        text = notesFileText(rows);
+    } catch (const std::bad_alloc&) {
+        // No room for the file's text: the save fails like any other failed write.
+        return false;
+    }
     // The text goes to a temporary file beside the notes file and replaces it only once it is
     // written whole, so a failed save never costs the notes saved before.
     QSaveFile file(name);
@@ -151,12 +217,20 @@ bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows) {
     return file.commit();
 }
 
-void saveNotesAndReport(const Text& path, const std::vector<NoteRow>& rows, Dialogs& dialogs) {
-    if (writeNotesFile(path, rows)) {
+void reportSaveFailed(Dialogs& dialogs) {
+    dialogs.messageBox("保存失败"_gbk, "提示信息："_gbk,
+                       MessageStyle::Ok | MessageStyle::IconWarning);
+}
+
+bool saveNotesAndReport(const Text& path, const std::vector<NoteRow>& rows, Dialogs& dialogs,
+                        SaveReport report) {
+    if (!writeNotesFile(path, rows)) {
+        reportSaveFailed(dialogs);
+        return false;
+    }
+    if (report == SaveReport::SuccessAndFailure) {
         dialogs.messageBox("保存成功"_gbk, "提示信息："_gbk,
                            MessageStyle::Ok | MessageStyle::IconInformation);
-    } else {
-        dialogs.messageBox("保存失败"_gbk, "提示信息："_gbk,
-                           MessageStyle::Ok | MessageStyle::IconWarning);
     }
+    return true;
 }

@@ -4,10 +4,26 @@
 
 #include "notes/NoteRow.h"
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class Dialogs;
+
+// The largest notes file that is read. A larger one, or one of more rows, is refused unread:
+// every row costs the list far more than its bytes, and the whole file is held while it is
+// parsed, so these bound the memory and the time that reading can take.
+constexpr std::size_t kNotesFileByteLimit = std::size_t{64} << 20;
+constexpr std::size_t kNotesRowLimit = 100'000;
+
+// What reading the notes file gave.
+struct NotesFileContent {
+    std::vector<NoteRow> rows;
+    // The file is above kNotesFileByteLimit or holds more than kNotesRowLimit rows: it was
+    // refused, and `rows` is empty.
+    bool tooLarge = false;
+};
 
 // `test.txt` directly in the documents folder; empty when the documents folder is unknown.
 Text notesFilePath(const Text& documentsDir);
@@ -21,14 +37,23 @@ Text notesFileText(const std::vector<NoteRow>& rows);
 // are the content, so a line written by notesFileText comes back whole unless its title holds a
 // "，". A NUL byte is an ordinary byte.
 std::vector<NoteRow> parseNotesText(std::string_view text);
+// The same rows, or nothing once the text turns out to hold more than `rowLimit` of them.
+std::optional<std::vector<NoteRow>> parseNotesText(std::string_view text, std::size_t rowLimit);
 
-// The rows of the file at `path`; a missing or unreadable file gives none.
-std::vector<NoteRow> readNotesFile(const Text& path);
+// The rows of the file at `path`; a missing or unreadable file gives none. Never reads more
+// than one byte past kNotesFileByteLimit, however large the file is or grows while it is read.
+NotesFileContent readNotesFile(const Text& path);
 
 // Replaces the file at `path` by the rows' text, creating its folder when missing. The new text
 // reaches the file whole or not at all: on failure the earlier file stays as it was.
 bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows);
 
-// "保存": writes the file, then tells the user "保存成功" or "保存失败" in a box titled
-// "提示信息：".
-void saveNotesAndReport(const Text& path, const std::vector<NoteRow>& rows, Dialogs& dialogs);
+enum class SaveReport { SuccessAndFailure, FailureOnly };
+
+// "保存失败" in a box titled "提示信息：" with the warning icon.
+void reportSaveFailed(Dialogs& dialogs);
+
+// "保存": writes the file, then tells the user "保存成功" (unless only failures are reported) or
+// "保存失败" in a box titled "提示信息：". Returns whether the file was written.
+bool saveNotesAndReport(const Text& path, const std::vector<NoteRow>& rows, Dialogs& dialogs,
+                        SaveReport report = SaveReport::SuccessAndFailure);

@@ -14,9 +14,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include <limits>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -32,7 +35,8 @@ bool isEnterKey(int key) {
 
 } // namespace
 
-NotesPage::NotesPage(Services& services, QWidget* parent) : QWidget(parent), services_(services) {
+NotesPage::NotesPage(Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), store_(notesFilePath(services.paths.documentsDir)) {
     setObjectName("备忘笔记");
     超级列表框1 = placeControl(new QTreeWidget(this), "超级列表框1", 0, 10, 430, 254);
     超级列表框1->setRootIsDecorated(false);
@@ -108,21 +112,72 @@ void NotesPage::clearNotes() {
 }
 
 void NotesPage::saveNotes() {
-    saveNotesAndReport(notesFilePath(services_.paths.documentsDir), rows(), services_.dialogs);
+    std::vector<NoteRow> current;
+    try {
+        current = rows();
+    } catch (const std::bad_alloc&) {
+        // Not even the list's rows could be gathered, so nothing is written.
+        reportSaveFailed(services_.dialogs);
+        return;
+    }
+    store_.save(current, services_.dialogs, SaveReport::SuccessAndFailure);
 }
 
 void NotesPage::readNotes() {
-    超级列表框1->clear();
-    const std::vector<NoteRow> notes = readNotesFile(notesFilePath(services_.paths.documentsDir));
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(notes.size()));
-    for (const NoteRow& row : notes) {
-        QStringList cells;
-        cells.reserve(kNoteColumns);
-        for (const Text& cell : row) {
-            cells.append(toQt(cell));
+    try {
+        std::optional<std::vector<NoteRow>> notes = store_.read(services_.dialogs);
+        // A refused file replaces nothing: the list keeps what it holds.
+        if (!notes) {
+            return;
         }
-        items.append(new QTreeWidgetItem(cells));
+        showRows(*notes);
+        notes.reset();
+        store_.rememberRead(rows());
+    } catch (const std::bad_alloc&) {
+        // Half a list would be saved over the whole file, so none stays.
+        超级列表框1->clear();
+        store_.readRanOutOfMemory(services_.dialogs);
+    }
+}
+
+bool NotesPage::hasUnsavedNotes() const {
+    return store_.differsFrom(rows());
+}
+
+bool NotesPage::mayClose() {
+    // A second way of closing taken while the question is open waits for its answer.
+    if (askingToClose_) {
+        return false;
+    }
+    const QScopedValueRollback asking(askingToClose_, true);
+    if (editorOpen()) {
+        editorLostFocus();
+    }
+    std::vector<NoteRow> current;
+    try {
+        current = rows();
+    } catch (const std::bad_alloc&) {
+        return store_.mayCloseWithoutRows(services_.dialogs);
+    }
+    return store_.mayClose(current, services_.dialogs);
+}
+
+void NotesPage::showRows(const std::vector<NoteRow>& notes) {
+    超级列表框1->clear();
+    QList<QTreeWidgetItem*> items;
+    try {
+        items.reserve(static_cast<qsizetype>(notes.size()));
+        for (const NoteRow& row : notes) {
+            QStringList cells;
+            cells.reserve(kNoteColumns);
+            for (const Text& cell : row) {
+                cells.append(toQt(cell));
+            }
+            items.append(new QTreeWidgetItem(cells));
+        }
+    } catch (...) {
+        qDeleteAll(items);
+        throw;
     }
     超级列表框1->addTopLevelItems(items);
 }
@@ -216,9 +271,26 @@ void NotesPage::editorEnterReleased() {
 }
 
 void NotesPage::editorLostFocus() {
-    writeEditorText();
+    if (!cancellingEdit_) {
+        writeEditorText();
+    }
     编辑框6->hide();
     超级列表框1->setUpdatesEnabled(true);
+}
+
+void NotesPage::editorEscapePressed() {
+    // Both taking the focus away and hiding the editor end the edit as leaving it does; the
+    // flag keeps that from writing.
+    cancellingEdit_ = true;
+    超级列表框1->setFocus(Qt::OtherFocusReason);
+    编辑框6->hide();
+    cancellingEdit_ = false;
+    超级列表框1->setUpdatesEnabled(true);
+}
+
+bool NotesPage::editorOpen() const {
+    // The list's drawing is held from the moment the editor opens until it is left.
+    return !超级列表框1->updatesEnabled();
 }
 
 void NotesPage::writeEditorText() {
@@ -256,10 +328,16 @@ bool NotesPage::eventFilter(QObject* watched, QEvent* event) {
                 editorLostFocus();
             }
             break;
-        case QEvent::KeyPress:
-            // Enter belongs to the edit: passed on, it would reach the main window, a dialog,
-            // and press its default button.
-            return isEnterKey(static_cast<QKeyEvent*>(event)->key());
+        case QEvent::KeyPress: {
+            // Enter and Esc belong to the edit: passed on, they would reach the main window, a
+            // dialog, where Enter presses the default button and Esc closes the window.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                editorEscapePressed();
+                return true;
+            }
+            return isEnterKey(key);
+        }
         case QEvent::KeyRelease:
             if (isEnterKey(static_cast<QKeyEvent*>(event)->key())) {
                 editorEnterReleased();

@@ -2,6 +2,7 @@
 // Page 2 "备忘笔记": the notes list, its popup menu, and in-place cell editing.
 
 #include "notes/NoteRow.h"
+#include "notes/NotesStore.h"
 
 #include <QWidget>
 
@@ -30,6 +31,13 @@ public:
     // The list's rows, top to bottom, as the notes file stores them.
     std::vector<NoteRow> rows() const;
 
+    // True when the list differs from what was last read from or saved to the notes file.
+    bool hasUnsavedNotes() const;
+    // Before the main window closes, by whatever path: ends an open edit as leaving the editor
+    // does, then, when notes would be lost, asks whether to save them, close anyway or stay.
+    // True when the window may close.
+    bool mayClose();
+
     // The list's mouse handlers, at a point in the coordinates of the list's viewport.
     void pressInList(const QPoint& point);
     void openCellEditor(const QPoint& point);
@@ -37,6 +45,8 @@ public:
     void editorGotFocus();
     void editorEnterReleased();
     void editorLostFocus();
+    // Esc cancels the edit: the editor closes and the cell keeps its text.
+    void editorEscapePressed();
 
     QTreeWidget* 超级列表框1 = nullptr;
     QLineEdit* 编辑框6 = nullptr;
@@ -59,8 +69,14 @@ private:
     void showNotesMenu(const QPoint& point);
     void hitTest(const QPoint& point);
     void writeEditorText();
+    void showRows(const std::vector<NoteRow>& notes);
+    bool editorOpen() const;
     std::vector<int> columnWidths() const;
 
     Services& services_;
+    NotesStore store_;
     PressedCellDelegate* pressedCellFrame_ = nullptr;
+    // Set while an edit is cancelled, so the editor's loss of focus writes nothing.
+    bool cancellingEdit_ = false;
+    bool askingToClose_ = false;
 };

@@ -5,6 +5,14 @@
 #include <QAbstractItemView>
 #include <QPainter>
 
+QString drawnCellText(QString text) {
+    if (text.size() > kDrawnCharacters) {
+        const bool splitsPair = text.at(kDrawnCharacters - 1).isHighSurrogate();
+        text.truncate(splitsPair ? kDrawnCharacters - 1 : kDrawnCharacters);
+    }
+    return text;
+}
+
 PressedCellDelegate::PressedCellDelegate(QAbstractItemView* view)
     : QStyledItemDelegate(view), view_(view) {}
 
@@ -35,4 +43,10 @@ void PressedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
     painter->restore();
+}
+
+void PressedCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                          const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = drawnCellText(std::move(option->text));
 }

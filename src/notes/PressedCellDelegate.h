@@ -7,6 +7,14 @@
 
 class QAbstractItemView;
 
+// A cell draws at most this many characters of its text: far more than any column shows,
+// while laying out all of a text of millions of characters takes seconds on every paint.
+constexpr int kDrawnCharacters = 1024;
+
+// What a cell with `text` draws: the text cut to kDrawnCharacters, never inside a surrogate
+// pair. The cell itself keeps its whole text.
+QString drawnCellText(QString text);
+
 class PressedCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -18,6 +26,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     void redraw(const QModelIndex& cell);

@@ -7,9 +7,12 @@
 #include "batch/BatchPage.h"
 #include "common/Codec.h"
 #include "common/FormTimer.h"
+#include "notes/NotesPage.h"
 #include "power/PowerPage.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -209,3 +212,142 @@ TEST_F(MainWindowTest, OwnerDrawnAndGraphicButtonsKeepTheirAccessibleNames) {
     EXPECT_EQ(window.超级按钮1->font().pixelSize(), 12);
     EXPECT_EQ(window.超级按钮1->font().family(), QString::fromUtf8("楷体"));
 }
+
+// --- Closing with unsaved notes, by every path ---
+
+namespace {
+
+enum class ClosePath { Esc, SystemClose, CloseButton, ExitButton, TrayExit };
+enum class NotesAnswer { Unchanged, Save, Discard, Stay, SaveFails };
+
+struct CloseCase {
+    ClosePath path;
+    NotesAnswer answer;
+};
+
+class ClosingWithNotes : public WidgetTest, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    QString notesFile() const { return documentsDir() + "/test.txt"; }
+    std::string notesFileBytes() const {
+        QFile file(notesFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+
+    // Takes the path; true when the window closed or the program was ended.
+    bool close(MainWindow& window) {
+        switch (GetParam().path) {
+        case ClosePath::Esc:
+            QTest::keyClick(&window, Qt::Key_Escape);
+            break;
+        case ClosePath::SystemClose:
+            window.close();
+            break;
+        case ClosePath::CloseButton:
+            window.图形按钮2->click();
+            break;
+        case ClosePath::ExitButton:
+            dialogs.messageAnswers = {MessageAnswer::Ok}; // "真的要退出吗？"
+            window.图形按钮3->click();
+            break;
+        case ClosePath::TrayExit:
+            window.退出软件->trigger();
+            break;
+        }
+        return !window.isVisible() || endProgramCalls > 0;
+    }
+};
+
+TEST_P(ClosingWithNotes, AsksWhileNotesWouldBeLost) {
+    const std::string earlier = gbkFromUtf8("[自定义名称]\r\n0=标题，内容，\r\n");
+    {
+        QFile file(notesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier.data(), static_cast<qint64>(earlier.size()));
+    }
+    MainWindow window(services);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const NotesAnswer answer = GetParam().answer;
+    if (answer != NotesAnswer::Unchanged) {
+        window.notesPage->addNote();
+    }
+    switch (answer) {
+    case NotesAnswer::Save:
+    case NotesAnswer::SaveFails:
+        dialogs.choiceAnswers = {0};
+        break;
+    case NotesAnswer::Discard:
+        dialogs.choiceAnswers = {1};
+        break;
+    default:
+        dialogs.choiceAnswers = {2};
+        break;
+    }
+    if (answer == NotesAnswer::SaveFails) {
+        // A file where the documents folder should be: the save cannot write.
+        ASSERT_TRUE(QDir(documentsDir()).removeRecursively());
+        QFile blocker(documentsDir());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    const bool closed = close(window);
+
+    const bool expectClosed = answer == NotesAnswer::Unchanged || answer == NotesAnswer::Save ||
+                              answer == NotesAnswer::Discard;
+    EXPECT_EQ(closed, expectClosed);
+    EXPECT_EQ(dialogs.callsOf(DialogCall::Choice).size(),
+              answer == NotesAnswer::Unchanged ? 0u : 1u);
+    std::vector<Text> messages;
+    for (const DialogCall& call : dialogs.callsOf(DialogCall::Message)) {
+        if (call.text != "真的要退出吗？"_gbk) {
+            messages.push_back(call.text);
+        }
+    }
+    if (answer == NotesAnswer::SaveFails) {
+        EXPECT_EQ(messages, std::vector<Text>{"保存失败"_gbk});
+        EXPECT_TRUE(window.notesPage->hasUnsavedNotes());
+        return;
+    }
+    EXPECT_TRUE(messages.empty()) << "a save on the way out reports failure only";
+    if (answer == NotesAnswer::Save) {
+        EXPECT_EQ(notesFileBytes(), earlier + gbkFromUtf8("1=，，\r\n"));
+    } else {
+        EXPECT_EQ(notesFileBytes(), earlier);
+    }
+}
+
+std::string closeCaseName(const ::testing::TestParamInfo<CloseCase>& info) {
+    static const char* const paths[] = {"esc", "system_close", "close_button", "exit_button",
+                                        "tray_exit"};
+    static const char* const answers[] = {"unchanged", "save", "discard", "stay", "save_fails"};
+    return std::string(paths[static_cast<int>(info.param.path)]) + "_" +
+           answers[static_cast<int>(info.param.answer)];
+}
+
+std::vector<CloseCase> everyCloseCase() {
+    std::vector<CloseCase> cases;
+    for (ClosePath path : {ClosePath::Esc, ClosePath::SystemClose, ClosePath::CloseButton,
+                           ClosePath::ExitButton, ClosePath::TrayExit}) {
+        for (NotesAnswer answer : {NotesAnswer::Unchanged, NotesAnswer::Save, NotesAnswer::Discard,
+                                   NotesAnswer::Stay, NotesAnswer::SaveFails}) {
+            cases.push_back({path, answer});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ClosingWithNotes, ::testing::ValuesIn(everyCloseCase()),
+                         closeCaseName);
+
+// The exit button asks its own question first; Cancel there asks nothing about the notes.
+TEST_F(MainWindowTest, ExitButtonCancelledAsksNothingAboutTheNotes) {
+    MainWindow window(services);
+    window.notesPage->addNote();
+    dialogs.messageAnswers = {MessageAnswer::Cancel};
+    window.图形按钮3->click();
+    EXPECT_EQ(endProgramCalls, 0);
+    EXPECT_TRUE(dialogs.callsOf(DialogCall::Choice).empty());
+}
+
+} // namespace

@@ -1,35 +1,70 @@
 // The real program, started as a process: however it is told to end, it ends with code 0 and
-// (under the sanitizers) without a leak or a fault on the way out.
+// (under the sanitizers) without a leak or a fault on the way out; and what it sets up at
+// start-up holds for the process as a whole.
 
+#include "HelperProcess.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <string>
 
 namespace {
 
-class ProgramExitTest : public ::testing::TestWithParam<int> {};
+// A field of /proc/<pid>/status, such as "SigIgn" or "VmHWM", as its text.
+std::string statusField(qint64 pid, const std::string& name) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name + ":", 0) == 0) {
+            return line.substr(name.size() + 1);
+        }
+    }
+    return {};
+}
+
+// The program in a home folder of its own, which it shares with nothing else.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+    // Starts the program and waits long enough for the splash to hand over to the main window.
+    void start() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTheTest(program);
+        program.start(QUORVELL_PROGRAM_PATH, {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        QTest::qWait(1500);
+        ASSERT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
+    }
+
+    // Sends `signal` and expects the program to end as its exit command ends it.
+    void endWithSignal(int signal) {
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QTemporaryDir home;
+    QProcess program; // ended before its home folder goes
+};
+
+class ProgramExitTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ProgramExitTest, EndsWithCodeZero) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QUORVELL_PROGRAM_PATH, {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    // Long enough for the splash to hand over to the main window.
-    QTest::qWait(1500);
-    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
-    ::kill(static_cast<pid_t>(program.processId()), GetParam());
-    ASSERT_TRUE(program.waitForFinished(15000)) << "the program did not end";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(start());
+    endWithSignal(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramExitTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -43,5 +78,31 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramExitTest, ::testing::Values(SIGTERM, SI
                                  return std::string("hang_up");
                              }
                          });
+
+// The program ignores SIGXFSZ itself: a process started from here inherits the default action.
+TEST_F(ProgramTest, IgnoresTheFileSizeSignal) {
+    struct sigaction own {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &own), 0);
+    ASSERT_EQ(own.sa_handler, SIG_DFL) << "this test must not ignore the signal itself";
+    ASSERT_NO_FATAL_FAILURE(start());
+    const unsigned long long ignored =
+        std::stoull(statusField(program.processId(), "SigIgn"), nullptr, 16);
+    EXPECT_TRUE(ignored & (1ULL << (SIGXFSZ - 1))) << "SigIgn " << std::hex << ignored;
+    endWithSignal(SIGTERM);
+}
+
+// A notes file of 8 GiB (sparse: no disk cost) is refused from its size: the program starts,
+// shows its message, and never holds the file in memory.
+TEST_F(ProgramTest, StartsBesideAnEightGibNotesFile) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    const QString notes = home.path() + "/Documents/test.txt";
+    ASSERT_TRUE(QFile(notes).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::resize(notes, qint64{8} << 30));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const long peakKib = std::stol(statusField(program.processId(), "VmHWM"));
+    EXPECT_LT(peakKib, 1L << 20) << "peak resident memory " << peakKib << " KiB";
+    endWithSignal(SIGTERM);
+    EXPECT_EQ(QFile(notes).size(), qint64{8} << 30);
+}
 
 } // namespace

@@ -45,6 +45,17 @@ QPushButton* buttonCaptioned(QWidget* dialog, const char* caption) {
     return nullptr;
 }
 
+// Presses the button captioned `press`, or closes the box when there is none.
+void pressOrClose(QWidget* box, const char* press) {
+    if (!press) {
+        box->close();
+        return;
+    }
+    QPushButton* button = buttonCaptioned(box, press);
+    ASSERT_NE(button, nullptr) << press;
+    button->click();
+}
+
 struct AnswerCase {
     const char* name;
     int style;
@@ -59,13 +70,7 @@ TEST_P(MessageBoxAnswerTest, AnswersWithTheProgramsCodes) {
     QString title;
     whenModalOpens([&](QWidget* box) {
         title = box->windowTitle();
-        if (c.press) {
-            QPushButton* button = buttonCaptioned(box, c.press);
-            ASSERT_NE(button, nullptr) << c.press;
-            button->click();
-        } else {
-            box->close();
-        }
+        pressOrClose(box, c.press);
     });
     QtDialogs dialogs;
     EXPECT_EQ(dialogs.messageBox("x", "", c.style), c.answer);
@@ -84,24 +89,65 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"no", MessageStyle::YesNo, "否(&N)", MessageAnswer::No}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QtDialogs, MessageBoxShowsTextTitleAndIcon) {
+// What a message box showed.
+struct ShownBox {
     QString text;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+ShownBox shownBy(const QMessageBox& box) {
+    return {box.text(), box.windowTitle(), box.icon()};
+}
+
+TEST(QtDialogs, MessageBoxShowsTextTitleAndIcon) {
+    ShownBox shown;
     whenModalOpens([&](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         ASSERT_NE(box, nullptr);
-        text = box->text();
-        title = box->windowTitle();
-        icon = box->icon();
+        shown = shownBy(*box);
         box->close();
     });
     QtDialogs().messageBox("保存失败"_gbk, "提示信息："_gbk,
                            MessageStyle::Ok | MessageStyle::IconWarning);
-    EXPECT_EQ(text, QString::fromUtf8("保存失败"));
-    EXPECT_EQ(title, QString::fromUtf8("提示信息："));
-    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.text, QString::fromUtf8("保存失败"));
+    EXPECT_EQ(shown.title, QString::fromUtf8("提示信息："));
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
 }
+
+struct ChoiceCase {
+    const char* name;
+    const char* press; // button caption, or nullptr to close the box
+    int answer;
+};
+
+class ChoiceBoxAnswerTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChoiceBoxAnswerTest, AnswersWithTheIndexOfTheButton) {
+    ShownBox shown;
+    bool firstIsDefault = false;
+    whenModalOpens([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        shown = shownBy(*box);
+        firstIsDefault = box->defaultButton() == buttonCaptioned(box, "甲");
+        pressOrClose(box, GetParam().press);
+    });
+    EXPECT_EQ(
+        QtDialogs().choiceBox("选哪个？"_gbk, "提示信息："_gbk, {"甲"_gbk, "乙"_gbk, "丙"_gbk}),
+        GetParam().answer);
+    EXPECT_EQ(shown.text, QString::fromUtf8("选哪个？"));
+    EXPECT_EQ(shown.title, QString::fromUtf8("提示信息："));
+    EXPECT_EQ(shown.icon, QMessageBox::Question);
+    EXPECT_TRUE(firstIsDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtDialogs, ChoiceBoxAnswerTest,
+                         ::testing::Values(ChoiceCase{"first", "甲", 0},
+                                           ChoiceCase{"second", "乙", 1},
+                                           ChoiceCase{"last", "丙", 2},
+                                           ChoiceCase{"closed_is_the_last", nullptr, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtDialogs, InputBoxStoresOnlyWhenConfirmed) {
     QtDialogs dialogs;

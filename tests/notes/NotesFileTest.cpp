@@ -1,6 +1,8 @@
 #include "notes/NotesFile.h"
 #include "FakeDialogs.h"
 #include "common/Codec.h"
+#include "common/FileSizeSignal.h"
+#include "notes/NotesStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,7 +107,9 @@ class RoundTrip : public NotesFolder, public ::testing::WithParamInterface<Round
 
 TEST_P(RoundTrip, ReadingGivesBackTheSavedCells) {
     ASSERT_TRUE(writeNotesFile(path(), GetParam().rows));
-    EXPECT_EQ(readNotesFile(path()), GetParam().rows);
+    const NotesFileContent content = readNotesFile(path());
+    EXPECT_FALSE(content.tooLarge);
+    EXPECT_EQ(content.rows, GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,10 +196,70 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotesFolder, MissingFileOrFolderInPlaceOfTheFileReadsAsNoRows) {
-    EXPECT_TRUE(readNotesFile(path()).empty());
+    EXPECT_TRUE(readNotesFile(path()).rows.empty());
     QDir().mkpath(fileName());
-    EXPECT_TRUE(readNotesFile(path()).empty());
-    EXPECT_TRUE(readNotesFile({}).empty());
+    EXPECT_TRUE(readNotesFile(path()).rows.empty());
+    EXPECT_TRUE(readNotesFile({}).rows.empty());
+    EXPECT_FALSE(readNotesFile(path()).tooLarge);
+}
+
+// --- Files beyond the limits are refused unread ---
+
+struct LimitCase {
+    const char* name;
+    std::uint64_t bytes;  // the file's size: a sparse file of NUL bytes behind the text below
+    std::size_t lineEnds; // rows: this many CR LF after the header line
+    bool refused;
+};
+
+class Limits : public NotesFolder, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Limits, FileBeyondALimitIsRefusedAndLeftAsItIs) {
+    std::string text = kHeaderBytes;
+    for (std::size_t i = 0; i < GetParam().lineEnds; ++i) {
+        text += "\r\n";
+    }
+    putFile(fileName(), text);
+    if (GetParam().bytes > 0) {
+        ASSERT_TRUE(QFile::resize(fileName(), static_cast<qint64>(GetParam().bytes)));
+    }
+    const QFileInfo before(fileName());
+
+    const NotesFileContent content = readNotesFile(path());
+
+    EXPECT_EQ(content.tooLarge, GetParam().refused);
+    if (GetParam().refused) {
+        EXPECT_TRUE(content.rows.empty());
+    } else {
+        // The NUL bytes behind the last line end make one more row.
+        const std::size_t sparseRow = GetParam().bytes > text.size() ? 1 : 0;
+        EXPECT_EQ(content.rows.size(), GetParam().lineEnds + sparseRow);
+    }
+    const QFileInfo after(fileName());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesFile, Limits,
+    ::testing::Values(LimitCase{"at_the_byte_limit", kNotesFileByteLimit, 3, false},
+                      LimitCase{"one_byte_over", kNotesFileByteLimit + 1, 3, true},
+                      LimitCase{"eight_gib_sparse", std::uint64_t{8} << 30, 3, true},
+                      LimitCase{"at_the_row_limit", 0, kNotesRowLimit, false},
+                      LimitCase{"one_row_over", 0, kNotesRowLimit + 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line end hidden behind a lead byte is no line end, as in every other split of the text.
+TEST(NotesFileLimits, RowsAreCountedAsTheyAreRead) {
+    std::string text = "h\r\n";
+    for (int i = 0; i < 3; ++i) {
+        text += "\xB0\r\n";
+    }
+    EXPECT_EQ(parseNotesText(text, 1), parseNotesText(text));
+    EXPECT_EQ(parseNotesText("h\r\n1\r\n2\r\n", 2)->size(), 2u);
+    EXPECT_FALSE(parseNotesText("h\r\n1\r\n2\r\n3", 2));
+    EXPECT_EQ(parseNotesText("h\r\n1\r\n2\r\n", 0), std::nullopt);
+    EXPECT_EQ(parseNotesText("h\r\n", 0), std::vector<NoteRow>{});
 }
 
 // --- A save that cannot write keeps the earlier file ---
@@ -276,28 +341,146 @@ TEST_F(FailedSave, ReadOnlyFolderKeepsTheEarlierFile) {
 }
 
 // A full disk: the file-size limit makes every write beyond a few bytes fail, for the
-// superuser too.
-TEST_F(FailedSave, FullDiskKeepsTheEarlierFileWholeAndLeavesNoTemporaryFile) {
-    std::vector<NoteRow> many(2000, row("12", "很长的标题", "很长的内容很长的内容", "备注"));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    FakeDialogs dialogs;
-    saveNotesAndReport(path(), many, dialogs);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+// superuser too. The save runs in a child process whose signal dispositions are the default
+// ones; only the program's own start-up routine may ignore SIGXFSZ there.
+struct FileSizeLimitCase {
+    const char* name;
+    bool programStartUp; // the child runs the program's start-up routine first
+};
 
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    expectFailureBox(dialogs.boxes().front());
+class FileSizeLimit : public FailedSave, public ::testing::WithParamInterface<FileSizeLimitCase> {};
+
+TEST_P(FileSizeLimit, SaveBeyondTheLimit) {
+    const std::vector<NoteRow> many(2000, row("12", "很长的标题", "很长的内容很长的内容", "备注"));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        // The signal's default action also dumps core; no core file is wanted here.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        if (GetParam().programStartUp) {
+            ignoreFileSizeSignal();
+        }
+        rlimit tight{};
+        getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = 64;
+        if (setrlimit(RLIMIT_FSIZE, &tight) != 0) {
+            _exit(2);
+        }
+        FakeDialogs dialogs;
+        const bool saved = saveNotesAndReport(path(), many, dialogs);
+        const bool failureShown =
+            !saved && dialogs.boxes().size() == 1 &&
+            dialogs.boxes().front().text == g("保存失败") &&
+            dialogs.boxes().front().style == (MessageStyle::Ok | MessageStyle::IconWarning);
+        _exit(failureShown ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (GetParam().programStartUp) {
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure box, 2: no file-size limit";
+        EXPECT_EQ(entriesOfFolder(), QStringList{"test.txt"});
+    } else {
+        // Without it the write ends the process: what the start-up routine is there for.
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    }
     EXPECT_EQ(bytesOf(fileName()), earlier);
-    EXPECT_EQ(entriesOfFolder(), QStringList{"test.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(NotesFile, FileSizeLimit,
+                         ::testing::Values(FileSizeLimitCase{"after_the_program_start_up", true},
+                                           FileSizeLimitCase{"default_signal_action", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FailedSave, UnknownDocumentsFolderIsReportedAsFailure) {
     expectFailureBox(save(notesFilePath({})));
+}
+
+// --- Before closing: the store's rule, without a window ---
+
+enum class CloseAnswer { SaveAndClose = 0, CloseWithoutSaving = 1, Stay = 2 };
+
+struct StoreCloseCase {
+    const char* name;
+    bool rowsGathered; // false: the list's rows could not be gathered (no memory left)
+    bool fileLeftUnread;
+    CloseAnswer answer;
+    int replaceAnswer; // the answer to "replace a file never read?", when it is asked
+    bool mayClose;
+    bool saved;
+};
+
+class StoreBeforeClosing : public NotesFolder,
+                           public ::testing::WithParamInterface<StoreCloseCase> {};
+
+TEST_P(StoreBeforeClosing, ClosesOnlyWhenNothingIsLostUnasked) {
+    const StoreCloseCase& c = GetParam();
+    const std::string earlier = kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n";
+    putFile(fileName(), earlier);
+    NotesStore store(path());
+    FakeDialogs dialogs;
+    if (c.fileLeftUnread) {
+        ASSERT_TRUE(QFile::resize(fileName(), kNotesFileByteLimit + 1));
+        ASSERT_FALSE(store.read(dialogs));
+    } else {
+        const std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+        ASSERT_TRUE(rows);
+        store.rememberRead(*rows);
+    }
+    const std::string before = bytesOf(fileName());
+    dialogs.calls.clear();
+    dialogs.choiceAnswers = {static_cast<int>(c.answer)};
+    dialogs.messageAnswers = {c.replaceAnswer};
+    const std::vector<NoteRow> changed{row("0", "a", "", ""), row("1", "new", "", "")};
+
+    const bool mayClose =
+        c.rowsGathered ? store.mayClose(changed, dialogs) : store.mayCloseWithoutRows(dialogs);
+
+    EXPECT_EQ(mayClose, c.mayClose);
+    ASSERT_FALSE(dialogs.boxes().empty());
+    EXPECT_EQ(dialogs.boxes().front().kind, DialogCall::Choice);
+    if (c.saved) {
+        EXPECT_EQ(readNotesFile(path()).rows, changed);
+        EXPECT_FALSE(store.differsFrom(changed));
+        EXPECT_FALSE(store.fileLeftUnread());
+    } else {
+        EXPECT_EQ(bytesOf(fileName()), before);
+    }
+    // On the way out only a failure is reported.
+    for (const DialogCall& box : dialogs.boxes()) {
+        EXPECT_NE(box.text, g("保存成功"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesStore, StoreBeforeClosing,
+    ::testing::Values(
+        StoreCloseCase{"save", true, false, CloseAnswer::SaveAndClose, 0, true, true},
+        StoreCloseCase{"discard", true, false, CloseAnswer::CloseWithoutSaving, 0, true, false},
+        StoreCloseCase{"stay", true, false, CloseAnswer::Stay, 0, false, false},
+        StoreCloseCase{"save_over_an_unread_file_confirmed", true, true, CloseAnswer::SaveAndClose,
+                       MessageAnswer::Ok, true, true},
+        StoreCloseCase{"save_over_an_unread_file_cancelled", true, true, CloseAnswer::SaveAndClose,
+                       MessageAnswer::Cancel, false, false},
+        StoreCloseCase{"rows_not_gathered_save_fails", false, false, CloseAnswer::SaveAndClose, 0,
+                       false, false},
+        StoreCloseCase{"rows_not_gathered_discard", false, false, CloseAnswer::CloseWithoutSaving,
+                       0, true, false},
+        StoreCloseCase{"rows_not_gathered_stay", false, false, CloseAnswer::Stay, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotesFolder, UnchangedNotesCloseWithoutAQuestion) {
+    putFile(fileName(), kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n");
+    NotesStore store(path());
+    FakeDialogs dialogs;
+    std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+    ASSERT_TRUE(rows);
+    store.rememberRead(*rows);
+    EXPECT_TRUE(store.mayClose(*rows, dialogs));
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 #include "WidgetTest.h"
 #include "app/MainWindow.h"
 #include "common/Codec.h"
+#include "notes/NotesFile.h"
+#include "notes/PressedCellDelegate.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +17,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +95,23 @@ protected:
     }
 
     Text cell(int row, int column) { return fromQt(list().topLevelItem(row)->text(column)); }
+
+    // Shows the main window on the notes page, opens the editor on the title of the first note
+    // with a double click, types "x" and ends with `key`.
+    static void typeInTheFirstTitle(MainWindow& window, Qt::Key key) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.showPage(2);
+        QTreeWidget& notesList = *window.notesPage->超级列表框1;
+        QTest::mouseDClick(notesList.viewport(), Qt::LeftButton, {},
+                           notesList.visualRect(notesList.model()->index(0, 1)).center());
+        ASSERT_TRUE(window.notesPage->编辑框6->hasFocus());
+        QTest::keyClicks(window.notesPage->编辑框6, "x");
+        QTest::keyClick(window.notesPage->编辑框6, key);
+    }
+
+    void growNotesFileTo(qint64 bytes) const { ASSERT_TRUE(QFile::resize(notesFileName(), bytes)); }
 
     std::unique_ptr<NotesPage> page;
 };
@@ -382,20 +408,14 @@ TEST_F(NotesPageTest, ALongCellSurvivesOpeningAndLeavingTheEditor) {
 TEST_F(NotesPageTest, EnterInTheEditorOfTheMainWindowOnlyEndsTheEdit) {
     putNotesFile(g("[自定义名称]\r\n0=标题，内容，\r\n"));
     MainWindow window(services);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    window.showPage(2);
     auto* defaultButton = new QPushButton(&window);
     defaultButton->setDefault(true);
-    defaultButton->show();
     QSignalSpy defaultClicks(defaultButton, &QPushButton::clicked);
+    typeInTheFirstTitle(window, Qt::Key_Return);
+    if (HasFatalFailure()) {
+        return;
+    }
     QTreeWidget& notesList = *window.notesPage->超级列表框1;
-    QTest::mouseDClick(notesList.viewport(), Qt::LeftButton, {},
-                       notesList.visualRect(notesList.model()->index(0, 1)).center());
-    ASSERT_TRUE(window.notesPage->编辑框6->hasFocus());
-    QTest::keyClicks(window.notesPage->编辑框6, "x");
-    QTest::keyClick(window.notesPage->编辑框6, Qt::Key_Return);
 
     EXPECT_EQ(defaultClicks.count(), 0);
     EXPECT_EQ(window.选择夹2->currentIndex(), 2);
@@ -414,6 +434,308 @@ TEST_F(NotesPageTest, TabbingAroundNeverWritesIntoACell) {
     }
     EXPECT_FALSE(editor().hasFocus());
     EXPECT_EQ(page->rows(), numberedRows(2));
+}
+
+// --- Esc in the editor ---
+
+TEST_F(NotesPageTest, EscCancelsTheEditAndTheCellKeepsItsText) {
+    showRows(numberedRows(3));
+    QSignalSpy writes(&list(), &QTreeWidget::itemChanged);
+    doubleClickCell(1, 2);
+    QTest::keyClicks(&editor(), "typed");
+    QTest::keyClick(&editor(), Qt::Key_Escape);
+
+    EXPECT_EQ(cell(1, 2), g("内容1"));
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(list().hasFocus());
+    EXPECT_TRUE(list().updatesEnabled());
+    EXPECT_FALSE(page->hasUnsavedNotes());
+
+    // The next edit writes as usual.
+    doubleClickCell(0, 1);
+    QTest::keyClicks(&editor(), "x");
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    EXPECT_EQ(cell(0, 1), "x");
+}
+
+// In the main window Esc would otherwise close the window, and the program with it.
+TEST_F(NotesPageTest, EscInTheEditorOfTheMainWindowOnlyCancelsTheEdit) {
+    putNotesFile(g("[自定义名称]\r\n0=标题，内容，\r\n"));
+    MainWindow window(services);
+    typeInTheFirstTitle(window, Qt::Key_Escape);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QTreeWidget& notesList = *window.notesPage->超级列表框1;
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.notesPage->编辑框6->isVisible());
+    EXPECT_EQ(fromQt(notesList.topLevelItem(0)->text(1)), g("标题"));
+    EXPECT_TRUE(dialogs.boxes().empty());
+    EXPECT_EQ(endProgramCalls, 0);
+
+    // With no edit open, Esc closes the window, and nothing is lost, so nothing is asked.
+    QTest::keyClick(&notesList, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+// --- What counts as unsaved ---
+
+enum class NotesAction {
+    Nothing,
+    AddNote,
+    AddThenDelete,
+    EnterWithoutTyping,
+    RetypeTheSameText,
+    TypeNewText,
+    TypeThenEsc,
+    Clear,
+    EditThenSave,
+    EditThenRead,
+};
+
+struct UnsavedCase {
+    const char* name;
+    NotesAction action;
+    bool unsaved;
+};
+
+class UnsavedNotes : public NotesPageTest, public ::testing::WithParamInterface<UnsavedCase> {
+protected:
+    void edit(int row, int column, const QString& typed, Qt::Key end) {
+        doubleClickCell(row, column);
+        // Typed over the selected whole text, as an input method hands it over.
+        editor().insert(typed);
+        QTest::keyClick(&editor(), end);
+    }
+};
+
+TEST_P(UnsavedNotes, ListIsComparedWithWhatWasLastReadOrSaved) {
+    showRows(numberedRows(3));
+    ASSERT_FALSE(page->hasUnsavedNotes());
+    switch (GetParam().action) {
+    case NotesAction::Nothing:
+        break;
+    case NotesAction::AddNote:
+        page->加一条->trigger();
+        break;
+    case NotesAction::AddThenDelete:
+        page->加一条->trigger();
+        page->删一条->trigger();
+        break;
+    case NotesAction::EnterWithoutTyping:
+        doubleClickCell(1, 1);
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        break;
+    case NotesAction::RetypeTheSameText:
+        edit(1, 1, QString::fromUtf8("标题1"), Qt::Key_Return);
+        break;
+    case NotesAction::TypeNewText:
+        edit(1, 1, "new", Qt::Key_Return);
+        break;
+    case NotesAction::TypeThenEsc:
+        edit(1, 1, "new", Qt::Key_Escape);
+        break;
+    case NotesAction::Clear:
+        page->清空->trigger();
+        break;
+    case NotesAction::EditThenSave:
+        edit(1, 1, "new", Qt::Key_Return);
+        page->保存->trigger();
+        break;
+    case NotesAction::EditThenRead:
+        edit(1, 1, "new", Qt::Key_Return);
+        page->读取->trigger();
+        break;
+    }
+    EXPECT_EQ(page->hasUnsavedNotes(), GetParam().unsaved);
+    // Closing asks exactly when notes would be lost; unanswered, the question stays.
+    EXPECT_EQ(page->mayClose(), !GetParam().unsaved);
+    EXPECT_EQ(dialogs.callsOf(DialogCall::Choice).size(), GetParam().unsaved ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesPage, UnsavedNotes,
+    ::testing::Values(UnsavedCase{"nothing_done", NotesAction::Nothing, false},
+                      UnsavedCase{"note_added", NotesAction::AddNote, true},
+                      UnsavedCase{"note_added_and_deleted", NotesAction::AddThenDelete, false},
+                      UnsavedCase{"enter_without_typing", NotesAction::EnterWithoutTyping, false},
+                      UnsavedCase{"same_text_typed_again", NotesAction::RetypeTheSameText, false},
+                      UnsavedCase{"new_text_typed", NotesAction::TypeNewText, true},
+                      UnsavedCase{"typing_cancelled_with_esc", NotesAction::TypeThenEsc, false},
+                      UnsavedCase{"list_cleared", NotesAction::Clear, true},
+                      UnsavedCase{"edit_saved", NotesAction::EditThenSave, false},
+                      UnsavedCase{"edit_discarded_by_reading", NotesAction::EditThenRead, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotesPageTest, TheQuestionBeforeClosingNamesItsThreeChoices) {
+    page->加一条->trigger();
+    EXPECT_FALSE(page->mayClose());
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    const DialogCall question = dialogs.boxes().front();
+    EXPECT_EQ(question.kind, DialogCall::Choice);
+    EXPECT_EQ(question.text, g("笔记已修改，尚未保存。退出前要保存吗？"));
+    EXPECT_EQ(question.title, g("提示信息："));
+    EXPECT_EQ(question.buttons, (std::vector<Text>{g("保存并退出"), g("不保存退出"), g("取消")}));
+}
+
+// Closing takes what is typed in an open editor as leaving the editor would.
+TEST_F(NotesPageTest, ClosingWithAnEditOpenCountsTheTypedText) {
+    showRows(numberedRows(2));
+    doubleClickCell(0, 2);
+    QTest::keyClicks(&editor(), "typed");
+    dialogs.choiceAnswers = {0};
+    EXPECT_TRUE(page->mayClose());
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(list().updatesEnabled());
+    EXPECT_NE(notesFileBytes().find("0=" + g("标题0，typed，备注0") + "\r\n"), std::string::npos);
+    // Saving on the way out reports failure only.
+    EXPECT_TRUE(dialogs.callsOf(DialogCall::Message).empty());
+}
+
+TEST_F(NotesPageTest, ASecondCloseWhileTheQuestionIsOpenAsksNothingMore) {
+    page->加一条->trigger();
+    bool innerMayClose = true;
+    dialogs.duringCall = [&](const DialogCall& call) {
+        if (call.kind == DialogCall::Choice) {
+            dialogs.duringCall = nullptr;
+            innerMayClose = page->mayClose();
+        }
+    };
+    dialogs.choiceAnswers = {1};
+    EXPECT_TRUE(page->mayClose());
+    EXPECT_FALSE(innerMayClose);
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+}
+
+// --- A notes file beyond the limits ---
+
+const Text kRefusalText = "笔记文件太大（上限64MB、10万条），没有读取，文件保持原样。"_gbk;
+const Text kReplaceQuestion = "笔记文件没有读取过，保存会用当前列表替换整个文件。确定保存吗？"_gbk;
+
+// "读取" of a file beyond the limits replaces nothing: the list keeps the notes it holds.
+TEST_F(NotesPageTest, RefusedReadKeepsTheListAndASaveAsksBeforeReplacingTheFile) {
+    showRows(numberedRows(2));
+    growNotesFileTo(qint64{8} << 30);
+    page->读取->trigger();
+
+    EXPECT_EQ(page->rows(), numberedRows(2));
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kRefusalText);
+    EXPECT_EQ(dialogs.boxes()[0].title, g("提示信息："));
+    EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
+    EXPECT_EQ(QFileInfo(notesFileName()).size(), qint64{8} << 30);
+
+    dialogs.calls.clear();
+    dialogs.messageAnswers = {MessageAnswer::Cancel};
+    page->保存->trigger();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kReplaceQuestion);
+    EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::OkCancel | MessageStyle::IconWarning);
+    EXPECT_EQ(QFileInfo(notesFileName()).size(), qint64{8} << 30) << "Cancel saves nothing";
+
+    dialogs.calls.clear();
+    dialogs.messageAnswers = {MessageAnswer::Ok};
+    page->保存->trigger();
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_EQ(dialogs.boxes()[1].text, g("保存成功"));
+    EXPECT_EQ(readNotesFile(fromQt(notesFileName())).rows, numberedRows(2));
+    EXPECT_FALSE(page->hasUnsavedNotes());
+
+    // Once replaced, the file is an ordinary one again: saving asks nothing more.
+    dialogs.calls.clear();
+    page->保存->trigger();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, g("保存成功"));
+}
+
+// At start-up the file is refused from its size alone: the program starts, with an empty list,
+// the message, and the file as it was. The child process has little address space to spare,
+// so reading even part of the file whole would end it.
+class LargeNotesFileAtStartUp : public NotesPageTest,
+                                public ::testing::WithParamInterface<qint64> {};
+
+// Leaves the process `headroom` bytes of address space beyond what it uses now.
+bool limitAddressSpaceGrowth(std::uint64_t headroom) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            const std::uint64_t used = std::stoull(line.substr(7)) * 1024;
+            const rlimit limit{used + headroom, used + headroom};
+            return setrlimit(RLIMIT_AS, &limit) == 0;
+        }
+    }
+    return false;
+}
+
+TEST_P(LargeNotesFileAtStartUp, ProgramStartsWithAnEmptyListAndTheFileUntouched) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    putNotesFile(g("[自定义名称]\r\n0=标题，内容，\r\n"));
+    growNotesFileTo(GetParam());
+    const QFileInfo before(notesFileName());
+    EXPECT_EXIT(
+        {
+            if (!limitAddressSpaceGrowth(std::uint64_t{1} << 30)) {
+                _exit(8);
+            }
+            int code = 0;
+            {
+                MainWindow window(services);
+                window.show();
+                QApplication::processEvents();
+                if (window.notesPage->超级列表框1->topLevelItemCount() != 0) {
+                    code |= 1;
+                }
+                if (dialogs.boxes().size() != 1 || dialogs.boxes()[0].text != kRefusalText) {
+                    code |= 2;
+                }
+            }
+            const QFileInfo after(notesFileName());
+            if (after.size() != before.size() || after.lastModified() != before.lastModified()) {
+                code |= 4;
+            }
+            std::fflush(nullptr);
+            _exit(code);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "1: rows in the list, 2: no refusal, 4: the file changed, 8: no limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(NotesPage, LargeNotesFileAtStartUp,
+                         ::testing::Values(qint64{1} << 30, qint64{8} << 30), [](const auto& info) {
+                             return std::to_string(info.param >> 30) + "_gib_sparse";
+                         });
+
+// --- Very long cells ---
+
+TEST(DrawnCellText, IsCutOnlyBeyondTheDrawnLengthAndNeverInsideASurrogatePair) {
+    EXPECT_EQ(drawnCellText("short"), "short");
+    const QString atTheLimit(kDrawnCharacters, QChar(u'x'));
+    EXPECT_EQ(drawnCellText(atTheLimit), atTheLimit);
+    EXPECT_EQ(drawnCellText(atTheLimit + "y"), atTheLimit);
+    const QString pairAcross =
+        QString(kDrawnCharacters - 1, QChar(u'x')) + QString::fromUtf8("😀") + "tail";
+    EXPECT_EQ(drawnCellText(pairAcross), QString(kDrawnCharacters - 1, QChar(u'x')));
+}
+
+// Laying out millions of characters on every paint would hold the program for minutes.
+TEST_F(NotesPageTest, AVeryLongCellDrawsAtOnceAndKeepsItsWholeText) {
+    Text longText;
+    const Text character = g("中");
+    for (int i = 0; i < 4'000'000; ++i) {
+        longText += character;
+    }
+    showRows({{"0", longText, "", ""}});
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 3; ++i) {
+        viewport().grab();
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(cell(0, 1), longText);
 }
 
 } // namespace

@@ -39,6 +39,16 @@ int FakeDialogs::messageBox(const Text& text, const Text& title, int style) {
     return answer;
 }
 
+int FakeDialogs::choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) {
+    record({DialogCall::Choice, text, title, 0, 0, nullptr, buttons});
+    if (choiceAnswers.empty()) {
+        return static_cast<int>(buttons.size()) - 1;
+    }
+    const int answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
 bool FakeDialogs::inputBox(const Text& prompt, const Text& title, Text& value, const Text&) {
     record({DialogCall::Input, prompt, title, 0, 0, nullptr});
     if (inputAnswers.empty()) {

@@ -12,19 +12,21 @@
 class FakeClock;
 
 struct DialogCall {
-    enum Kind { Message, Input, Timed, OpenFile, Wait, Pump };
+    enum Kind { Message, Choice, Input, Timed, OpenFile, Wait, Pump };
     Kind kind;
     Text text;  // message text, or the input box's prompt
     Text title; // as given by the caller
     int style = 0;
     int timeoutMs = 0; // time-limited box: its time-out; wait: its milliseconds
     QWidget* owner = nullptr;
+    std::vector<Text> buttons = {}; // choice box: its buttons' captions
 };
 
 class FakeDialogs final : public Dialogs {
 public:
     // Answers used in order; when a queue is empty the default below applies.
     std::deque<int> messageAnswers;                  // default MessageAnswer::Ok
+    std::deque<int> choiceAnswers;                   // button index; default the last (closed)
     std::deque<std::optional<Text>> inputAnswers;    // a text confirms, nullopt cancels (default)
     std::deque<int> timedAnswers;                    // default TimedAnswer::TimedOut
     std::deque<std::optional<Text>> openFileAnswers; // a chosen file, or nullopt to cancel
@@ -42,6 +44,7 @@ public:
     std::vector<DialogCall> boxes() const;
 
     int messageBox(const Text& text, const Text& title, int style) override;
+    int choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) override;
     bool inputBox(const Text& prompt, const Text& title, Text& value,
                   const Text& initial = {}) override;
     int timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
