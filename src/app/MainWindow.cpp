@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -47,6 +48,11 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
     setObjectName("MainWindow");
     setWindowTitle(QString::fromUtf8("“Quorvell^Milvo”"));
     buildForm();
+    // The window is a dialog only so that it can run modally; its buttons are not dialog
+    // buttons. Enter must click none of them: the focus starts on "关机", which asks nothing.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
     runCreationSequence();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect whole = screen->geometry();

@@ -11,12 +11,14 @@
 #include "power/PowerPage.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -351,3 +353,26 @@ TEST_F(MainWindowTest, ExitButtonCancelledAsksNothingAboutTheNotes) {
 }
 
 } // namespace
+
+// Enter and Return click no button of the main window: a key struck by accident must never
+// shut down, restart or log off the computer, and a page's buttons answer to clicks and Space.
+TEST_F(MainWindowTest, EnterOnAFocusedButtonRequestsNothing) {
+    MainWindow window(services);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* const startFocus = QApplication::focusWidget();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(startFocus ? startFocus : &window, key);
+        for (QPushButton* button :
+             {window.powerPage->按钮1, window.powerPage->按钮2, window.powerPage->按钮5}) {
+            button->setFocus();
+            QTest::keyClick(button, key);
+        }
+    }
+    EXPECT_TRUE(power.requests.empty());
+    EXPECT_TRUE(window.isVisible());
+    window.powerPage->按钮1->setFocus();
+    QTest::keyClick(window.powerPage->按钮1, Qt::Key_Space);
+    EXPECT_EQ(power.requests, std::vector<PowerMode>{PowerMode::ShutDown});
+}
