@@ -9,6 +9,7 @@
 
 #include "chat/ChatConversation.h"
 #include "chat/CurlGlobal.h"
+#include "chat/CurlHttpRequest.h"
 #include "common/Clock.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     int replies = 0;
     auto conversation = std::make_unique<ChatConversation>(
         ChatbotEndpoint{server.hostAndPort(), "0123456789abcdef0123456789abcdef", "abc123def456"},
-        clock, [&replies](const Text&) { ++replies; });
+        makeCurlRequest, clock, [&replies](const Text&) { ++replies; });
 
     Gaps idle;
     Gaps loaded;

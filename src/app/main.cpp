@@ -9,7 +9,7 @@
 #include "assets/Assets.h"
 #include "chat/BuiltInChatbot.h"
 #include "chat/ChatbotSettings.h"
-#include "chat/CurlGlobal.h"
+#include "chat/HttpModule.h"
 #include "common/Clock.h"
 #include "common/Codec.h"
 #include "common/FileSizeSignal.h"
@@ -18,17 +18,24 @@
 #include "common/QtTranslations.h"
 #include "common/Services.h"
 #include "power/LinuxPowerService.h"
-#include "power/QtSoundPlayer.h"
+#include "power/ModuleSoundPlayer.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QStandardPaths>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
 
 #ifndef QUORVELL_SKIN_DEFAULT_PATH
 #define QUORVELL_SKIN_DEFAULT_PATH ""
 #endif
 #ifndef QUORVELL_SYSTEM_LIBRARY_DIR
 #define QUORVELL_SYSTEM_LIBRARY_DIR ""
+#endif
+#ifndef QUORVELL_MODULE_DIR
+#define QUORVELL_MODULE_DIR ""
 #endif
 
 namespace {
@@ -50,8 +57,6 @@ private:
 int main(int argc, char** argv) {
     // A write past the file-size limit fails like any other write instead of ending the program.
     ignoreFileSizeSignal();
-    // libcurl's global set-up comes before any thread exists and ends after the last request.
-    const CurlGlobal curl;
     GuardedApplication app(argc, argv);
     installQtTranslations(app);
     QApplication::setApplicationName("Quorvell");
@@ -64,8 +69,15 @@ int main(int argc, char** argv) {
     SystemClock clock;
     QtDialogs dialogs;
     app.setDialogs(&dialogs);
-    LinuxPowerService power(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
-    QtSoundPlayer sound;
+    // What the first window does not need is loaded or connected when first used: the buses
+    // on the first power action, the audio libraries on the first ring, libcurl with the first
+    // chat message. The modules lie beside the program (a build) or where the install put them.
+    LinuxPowerService power([] { return QDBusConnection::systemBus(); },
+                            [] { return QDBusConnection::sessionBus(); });
+    const QStringList moduleFolders{QApplication::applicationDirPath(),
+                                    QString::fromUtf8(QUORVELL_MODULE_DIR)};
+    ModuleSoundPlayer sound(moduleFolders);
+    HttpModule http(moduleFolders);
     const ProgramPaths paths{
         fromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
         fromQt(QApplication::applicationDirPath()),
@@ -79,7 +91,10 @@ int main(int argc, char** argv) {
                       sound,
                       paths,
                       [] { QCoreApplication::exit(0); },
-                      chatbotEndpointWithUserSettings(builtInChatbotEndpoint())};
+                      chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
+                      [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
+                          return http.makeRequest(stop, limit);
+                      }};
     const EndSignals endSignals(services.endProgram);
     // Where the skin library lies is settled once before any window, with no preferred path;
     // the main window settles it again with the built-in default.

@@ -1,7 +1,7 @@
 #include "chat/ChatConversation.h"
 
 #include "chat/ChatText.h"
-#include "chat/CurlHttpRequest.h"
+#include "chat/HttpRequest.h"
 #include "chat/WebRequest.h"
 #include "common/Clock.h"
 
@@ -33,12 +33,12 @@ struct ChatConversation::Link {
     ChatConversation* conversation = nullptr;
 };
 
-ChatConversation::ChatConversation(ChatbotEndpoint endpoint, Clock& clock,
-                                   std::function<void(const Text& entry)> appendEntry,
+ChatConversation::ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest,
+                                   Clock& clock, std::function<void(const Text& entry)> appendEntry,
                                    std::chrono::milliseconds requestLimit)
-    : endpoint_(std::move(endpoint)), clock_(clock), appendEntry_(std::move(appendEntry)),
-      requestLimit_(requestLimit), receiver_(std::make_unique<QObject>()),
-      link_(std::make_shared<Link>()) {
+    : endpoint_(std::move(endpoint)), makeRequest_(std::move(makeRequest)), clock_(clock),
+      appendEntry_(std::move(appendEntry)), requestLimit_(requestLimit),
+      receiver_(std::make_unique<QObject>()), link_(std::make_shared<Link>()) {
     link_->receiver = receiver_.get();
     link_->conversation = this;
 }
@@ -64,13 +64,17 @@ int ChatConversation::workersInFlight() const {
 Text ChatConversation::send(const Text& message) {
     const Text timeStamp = chatTimeStamp(clock_.now());
     const Text nickname = link_->nicknames.ownForSend();
+    // Made here, on the sending thread: a factory that sets its library up on first use (the
+    // program's loads the HTTP module) does it before any worker of its own runs.
+    std::unique_ptr<HttpRequest> request =
+        makeRequest_ ? makeRequest_(&link_->abandoned, requestLimit_) : nullptr;
     {
         const std::lock_guard lock(link_->mutex);
         ++link_->inFlight;
     }
     try {
         std::thread(&ChatConversation::runWorker, link_, chatRequestUrl(endpoint_, message),
-                    requestLimit_)
+                    std::move(request))
             .detach();
     } catch (const std::system_error&) {
         // No thread to ask with: the robot answers with an empty line, as for a failed request.
@@ -84,12 +88,13 @@ Text ChatConversation::send(const Text& message) {
 }
 
 void ChatConversation::runWorker(std::shared_ptr<Link> link, Text url,
-                                 std::chrono::milliseconds requestLimit) {
+                                 std::unique_ptr<HttpRequest> request) {
     link->nicknames.robotForWorker();
     std::string body;
-    if (const auto request = CurlHttpRequest::create(&link->abandoned, requestLimit)) {
+    if (request) {
         body = webRequest(
-            url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request.get()});
+            url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request.get()},
+            nullptr);
     }
     if (!link->abandoned) {
         deliver(*link, link->nicknames.robot(), chatReplyText(body));

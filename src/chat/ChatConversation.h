@@ -6,7 +6,6 @@
 // the network.
 
 #include "chat/ChatNicknames.h"
-#include "chat/CurlHttpRequest.h"
 #include "common/Services.h"
 #include "common/Text.h"
 
@@ -19,12 +18,16 @@ class QObject;
 
 class ChatConversation {
 public:
+    // How long one request may take at most, from the name lookup to the last byte.
+    static constexpr std::chrono::milliseconds kRequestLimit{60'000};
+
     // `appendEntry` runs on the constructing thread, once per reply. Each request ends within
     // `requestLimit`, even when the service keeps sending a byte now and then: the robot's
-    // entry then has an empty text, as for any failed request.
-    ChatConversation(ChatbotEndpoint endpoint, Clock& clock,
+    // entry then has an empty text, as for any failed request. `makeRequest` is called on the
+    // sending thread, before the message's worker starts.
+    ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest, Clock& clock,
                      std::function<void(const Text& entry)> appendEntry,
-                     std::chrono::milliseconds requestLimit = CurlHttpRequest::kTransferLimit);
+                     std::chrono::milliseconds requestLimit = kRequestLimit);
     // Workers still asking are told to stop and deliver nothing; this returns once they have
     // left the network (a few milliseconds), so nothing of theirs runs under a program that is
     // ending.
@@ -44,11 +47,12 @@ private:
     struct Link; // what the workers share with the conversation; outlives both
 
     static void runWorker(std::shared_ptr<Link> link, Text url,
-                          std::chrono::milliseconds requestLimit);
+                          std::unique_ptr<HttpRequest> request);
     static void deliver(Link& link, Text nickname, Text reply);
     void appendReply(const Text& nickname, const Text& reply);
 
     ChatbotEndpoint endpoint_;
+    ChatRequestFactory makeRequest_;
     Clock& clock_;
     std::function<void(const Text&)> appendEntry_;
     std::chrono::milliseconds requestLimit_;

@@ -17,7 +17,7 @@
 ChatPage::ChatPage(Services& services, QWidget* parent)
     : QWidget(parent), services_(services),
       conversation_(std::make_unique<ChatConversation>(
-          services.chatbot, services.clock,
+          services.chatbot, services.makeChatRequest, services.clock,
           [this](const Text& entry) { appendToTranscript(entry); })) {
     setObjectName("有待完善");
     编辑框7 = placeControl(new QPlainTextEdit(this), "编辑框7", 2, 10, 432, 142);

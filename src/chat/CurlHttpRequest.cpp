@@ -1,6 +1,7 @@
 #include "chat/CurlHttpRequest.h"
 
 #include "chat/Utf8Conversion.h"
+#include "chat/WebRequest.h"
 #include "common/Codec.h"
 
 #include <curl/curl.h>
@@ -338,4 +339,13 @@ void CurlHttpRequest::perform(const std::string& body) {
     body_ = std::move(exchange.body);
     headerLines_ = std::move(exchange.headerLines);
     status_ = static_cast<int>(code);
+}
+
+std::unique_ptr<HttpRequest> makeCurlRequest(const std::atomic<bool>* stop,
+                                             std::chrono::milliseconds transferLimit) {
+    return CurlHttpRequest::create(stop, transferLimit);
+}
+
+std::string webRequest(const Text& url, const WebRequestOptions& options) {
+    return webRequest(url, options, [] { return CurlHttpRequest::create(); });
 }

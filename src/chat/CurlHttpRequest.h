@@ -74,3 +74,8 @@ private:
     std::vector<std::string> headerLines_;
     int status_ = 0;
 };
+
+// A chat request object on libcurl: the request factory of the chat where libcurl is linked
+// in (tests, benchmarks and the HTTP module; the program loads the module).
+std::unique_ptr<HttpRequest> makeCurlRequest(const std::atomic<bool>* stop,
+                                             std::chrono::milliseconds transferLimit);

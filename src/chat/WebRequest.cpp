@@ -1,7 +1,6 @@
 #include "chat/WebRequest.h"
 
 #include "chat/CookieMerging.h"
-#include "chat/CurlHttpRequest.h"
 #include "chat/Utf8Conversion.h"
 #include "chat/WebRequestText.h"
 
@@ -174,8 +173,4 @@ std::string webRequest(const Text& url, const WebRequestOptions& options,
         *options.receivedCookies = receivedCookies;
     }
     return body;
-}
-
-std::string webRequest(const Text& url, const WebRequestOptions& options) {
-    return webRequest(url, options, [] { return CurlHttpRequest::create(); });
 }

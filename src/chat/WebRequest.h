@@ -41,7 +41,8 @@ struct WebRequestOptions {
 // over. Failures are silent: the result is then empty, the headers empty and the status 0.
 std::string webRequest(const Text& url, const WebRequestOptions& options,
                        const HttpRequestFactory& createRequest);
-// The same with a libcurl request object.
+// The same with a libcurl request object (linked in, so only where libcurl is linked: the
+// tests, the benchmarks and the HTTP module).
 std::string webRequest(const Text& url, const WebRequestOptions& options = {});
 
 // The URL as it goes on the request line: converted to UTF-8, with every byte that may not

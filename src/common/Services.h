@@ -5,10 +5,14 @@
 #include "common/ProgramPaths.h"
 #include "common/Text.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class Clock;
 class Dialogs;
+class HttpRequest;
 class PowerService;
 class ProgramState;
 class SoundPlayer;
@@ -21,6 +25,12 @@ struct ChatbotEndpoint {
     Text apiSecret;
 };
 
+// Makes the request object of one chat message, on the thread that sends it; null when none
+// can be made. While `*stop` is true its exchange ends at once; an exchange still going after
+// `transferLimit` ends as a failed one.
+using ChatRequestFactory = std::function<std::unique_ptr<HttpRequest>(
+    const std::atomic<bool>* stop, std::chrono::milliseconds transferLimit)>;
+
 struct Services {
     ProgramState& state;
     Dialogs& dialogs;
@@ -31,4 +41,6 @@ struct Services {
     // Ends the program with exit code 0.
     std::function<void()> endProgram;
     ChatbotEndpoint chatbot{};
+    // Left empty, every chat request fails and the robot answers with an empty line.
+    ChatRequestFactory makeChatRequest{};
 };

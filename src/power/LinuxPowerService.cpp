@@ -82,10 +82,29 @@ PowerResult resultOfError(const QDBusMessage& reply, PowerResult whenNobodyAnswe
 
 } // namespace
 
+LinuxPowerService::LinuxPowerService(BusConnector systemBus, BusConnector sessionBus,
+                                     int replyTimeoutMs)
+    : connectSystemBus_(std::move(systemBus)), connectSessionBus_(std::move(sessionBus)),
+      replyTimeoutMs_(replyTimeoutMs) {}
+
 LinuxPowerService::LinuxPowerService(QDBusConnection systemBus, QDBusConnection sessionBus,
                                      int replyTimeoutMs)
-    : systemBus_(std::move(systemBus)), sessionBus_(std::move(sessionBus)),
-      replyTimeoutMs_(replyTimeoutMs) {}
+    : LinuxPowerService([systemBus] { return systemBus; }, [sessionBus] { return sessionBus; },
+                        replyTimeoutMs) {}
+
+QDBusConnection& LinuxPowerService::systemBus() {
+    if (!systemBus_) {
+        systemBus_.emplace(connectSystemBus_());
+    }
+    return *systemBus_;
+}
+
+QDBusConnection& LinuxPowerService::sessionBus() {
+    if (!sessionBus_) {
+        sessionBus_.emplace(connectSessionBus_());
+    }
+    return *sessionBus_;
+}
 
 PowerResult LinuxPowerService::performPowerAction(PowerMode mode) {
     if (awaitingAnswer_) {
@@ -96,11 +115,11 @@ PowerResult LinuxPowerService::performPowerAction(PowerMode mode) {
     PowerResult result = PowerResult::Refused;
     switch (mode) {
     case PowerMode::ShutDown:
-        result = call(systemBus_, kLogind, kLogindPath, kLogindManager, QStringLiteral("PowerOff"),
+        result = call(systemBus(), kLogind, kLogindPath, kLogindManager, QStringLiteral("PowerOff"),
                       {interactive}, PowerResult::NoLoginManager);
         break;
     case PowerMode::Restart:
-        result = call(systemBus_, kLogind, kLogindPath, kLogindManager, QStringLiteral("Reboot"),
+        result = call(systemBus(), kLogind, kLogindPath, kLogindManager, QStringLiteral("Reboot"),
                       {interactive}, PowerResult::NoLoginManager);
         break;
     case PowerMode::LogOff:
@@ -112,18 +131,18 @@ PowerResult LinuxPowerService::performPowerAction(PowerMode mode) {
 }
 
 PowerResult LinuxPowerService::logOff() {
-    QDBusConnectionInterface* bus = sessionBus_.isConnected() ? sessionBus_.interface() : nullptr;
+    QDBusConnectionInterface* bus = sessionBus().isConnected() ? sessionBus().interface() : nullptr;
     for (const SessionManagerLogout& manager : sessionManagers()) {
         const QString service = QString::fromLatin1(manager.service);
         if (bus && bus->isServiceRegistered(service).value()) {
             // The session manager that answers has the last word: when it (or a program
             // asked by it) declines, the session is not ended by force behind its back.
-            return call(sessionBus_, service, QString::fromLatin1(manager.path),
+            return call(sessionBus(), service, QString::fromLatin1(manager.path),
                         QString::fromLatin1(manager.interface), QString::fromLatin1(manager.method),
                         manager.arguments, PowerResult::NoSessionManager);
         }
     }
-    return call(systemBus_, kLogind, kLogindPath, kLogindManager,
+    return call(systemBus(), kLogind, kLogindPath, kLogindManager,
                 QStringLiteral("TerminateSession"), {kCallersSession},
                 PowerResult::NoSessionManager);
 }

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "chat/ChatConversation.h"
 #include "chat/ChatText.h"
+#include "chat/CurlHttpRequest.h"
 #include "chat/EditBoxText.h"
 #include "common/Codec.h"
 
@@ -87,6 +88,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         services.chatbot = {server.hostAndPort(), kKey, kSecret};
+        services.makeChatRequest = makeCurlRequest;
         page = std::make_unique<ChatPage>(services, nullptr);
     }
     void TearDown() override {
@@ -290,8 +292,8 @@ TEST_F(ChatPageTest, ConversationOutlivedByARepliedWorkerDropsTheReply) {
 TEST_F(ChatPageTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
     std::vector<Text> entries;
     ChatConversation conversation(
-        services.chatbot, clock, [&entries](const Text& entry) { entries.push_back(entry); },
-        std::chrono::seconds(3));
+        services.chatbot, makeCurlRequest, clock,
+        [&entries](const Text& entry) { entries.push_back(entry); }, std::chrono::seconds(3));
     const auto start = std::chrono::steady_clock::now();
     conversation.send("drip");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.empty(); }, 10'000));

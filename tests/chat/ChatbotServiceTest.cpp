@@ -4,6 +4,7 @@
 #include "WidgetTest.h"
 #include "chat/ChatPage.h"
 #include "chat/ChatText.h"
+#include "chat/CurlHttpRequest.h"
 #include "chat/EditBoxText.h"
 #include "chat/WebRequest.h"
 #include "common/Codec.h"
@@ -22,6 +23,7 @@ class ChatbotServiceTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
+        services.makeChatRequest = makeCurlRequest;
         service.setProcessChannelMode(QProcess::SeparateChannels);
         service.start("python3", {QUORVELL_CHATBOT_SERVICE_SCRIPT, "--port", "0", "--api-key", kKey,
                                   "--api-secret", kSecret});

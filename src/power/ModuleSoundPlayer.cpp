@@ -1,0 +1,29 @@
+#include "power/ModuleSoundPlayer.h"
+
+#include "common/ProgramModule.h"
+
+#include <utility>
+
+ModuleSoundPlayer::ModuleSoundPlayer(QStringList folders)
+    : module_(std::make_unique<ProgramModule>(kModuleFileName, std::move(folders))) {}
+
+// The player goes before the module object; the module itself stays loaded.
+ModuleSoundPlayer::~ModuleSoundPlayer() = default;
+
+void ModuleSoundPlayer::playLooped(std::string_view clipName) {
+    if (!player_) {
+        if (auto* newPlayer = module_->resolve<SoundPlayer*()>(kFactorySymbol)) {
+            player_.reset(newPlayer());
+        }
+    }
+    if (player_) {
+        player_->playLooped(clipName);
+    }
+}
+
+void ModuleSoundPlayer::stop() {
+    // Nothing has played before the first play: the module is not loaded just to stop.
+    if (player_) {
+        player_->stop();
+    }
+}
