@@ -4,9 +4,13 @@
 #include <QTimer>
 
 namespace {
-std::int64_t monotonicMs() {
-    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+
+std::int64_t monotonicNs() {
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
 }
+
 } // namespace
 
 FormTimer::FormTimer(const QString& name, int periodMs, QObject* parent)
@@ -28,28 +32,34 @@ void FormTimer::setPeriod(int periodMs) {
     period_ = periodMs;
     pending_->stop();
     if (period_ > 0) {
-        dueMs_ = monotonicMs() + period_;
+        dueNs_ = monotonicNs() + period_ * kNsPerMs;
         arm();
     }
 }
 
 void FormTimer::arm() {
-    const std::int64_t wait = dueMs_ - monotonicMs();
-    pending_->start(static_cast<int>(wait > 0 ? wait : 0));
+    // The single shot counts whole milliseconds from now: rounded up, a tick never comes before
+    // its time, and since the next time is counted from the schedule, not from this moment,
+    // the part of a millisecond never adds up from tick to tick.
+    const std::int64_t wait = dueNs_ - monotonicNs();
+    pending_->start(static_cast<int>(wait > 0 ? (wait + kNsPerMs - 1) / kNsPerMs : 0));
 }
 
 void FormTimer::onDue() {
     if (period_ <= 0) {
         return;
     }
-    // The schedule keeps its phase; after a stall it resumes one period from now instead of
-    // delivering the missed ticks in a burst. Arming before the handler runs is what lets a
-    // handler that waits be entered again by the next tick (a fired single-shot timer is
-    // re-registered afresh, so the event loop does not hold it back as a running timer).
-    dueMs_ += period_;
-    const std::int64_t now = monotonicMs();
-    if (dueMs_ <= now) {
-        dueMs_ = now + period_;
+    // The schedule keeps its phase: a tick that comes late is followed by the next one at its
+    // own time, at once when that time has come already. After a stall of a whole period or
+    // more it resumes one period from now instead of delivering the missed ticks in a burst.
+    // Arming before the handler runs is what lets a handler that waits be entered again by the
+    // next tick (a fired single-shot timer is re-registered afresh, so the event loop does not
+    // hold it back as a running timer).
+    const std::int64_t period = period_ * kNsPerMs;
+    dueNs_ += period;
+    const std::int64_t now = monotonicNs();
+    if (dueNs_ + period <= now) {
+        dueNs_ = now + period;
     }
     arm();
     emit tick();

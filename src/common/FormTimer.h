@@ -31,6 +31,6 @@ private:
     void onDue();
 
     int period_ = 0;
-    std::int64_t dueMs_ = 0;
+    std::int64_t dueNs_ = 0; // the next tick's time on the monotonic clock
     QTimer* pending_ = nullptr;
 };
