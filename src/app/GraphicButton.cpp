@@ -2,9 +2,11 @@
 
 #include <QPainter>
 
-GraphicButton::GraphicButton(const QPixmap& normal, const QPixmap& hover, const QString& role,
-                             QWidget* parent)
-    : QAbstractButton(parent), normal_(normal), hover_(hover) {
+#include <utility>
+
+GraphicButton::GraphicButton(const QPixmap& normal, std::function<QPixmap()> hover,
+                             const QString& role, QWidget* parent)
+    : QAbstractButton(parent), normal_(normal), loadHover_(std::move(hover)) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setAccessibleName(role);
@@ -18,7 +20,12 @@ QSize GraphicButton::sizeHint() const {
 
 void GraphicButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap& picture = (underMouse() || isDown()) && !hover_.isNull() ? hover_ : normal_;
+    const bool hovered = underMouse() || isDown();
+    if (hovered && loadHover_) {
+        hover_ = loadHover_();
+        loadHover_ = nullptr;
+    }
+    const QPixmap& picture = hovered && !hover_.isNull() ? hover_ : normal_;
     if (!picture.isNull()) {
         painter.drawPixmap(rect(), picture);
     }

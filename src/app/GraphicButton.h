@@ -5,10 +5,14 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include <functional>
+
 class GraphicButton : public QAbstractButton {
     Q_OBJECT
 public:
-    GraphicButton(const QPixmap& normal, const QPixmap& hover, const QString& role,
+    // `hover` gives the picture under the mouse. It is asked the first time that picture is
+    // drawn, so a run in which the mouse never comes over the button never decodes it.
+    GraphicButton(const QPixmap& normal, std::function<QPixmap()> hover, const QString& role,
                   QWidget* parent);
     QSize sizeHint() const override;
 
@@ -20,4 +24,5 @@ protected:
 private:
     QPixmap normal_;
     QPixmap hover_;
+    std::function<QPixmap()> loadHover_;
 };

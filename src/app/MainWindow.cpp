@@ -36,8 +36,11 @@ namespace {
 QLabel* pictureBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                    const char* picture) {
     auto* box = placeControl(new QLabel(parent), name, left, top, width, height);
-    box->setPixmap(assetPicture(QString::fromUtf8(picture)));
-    box->setScaledContents(true);
+    const QPixmap pixmap = assetPicture(QString::fromUtf8(picture));
+    box->setPixmap(pixmap);
+    // A picture of the box's own size in device pixels is drawn as it is; only another size is
+    // scaled to fit, which keeps a second, scaled copy of it.
+    box->setScaledContents(pixmap.size() != QSize(width, height) * box->devicePixelRatioF());
     return box;
 }
 
@@ -119,10 +122,12 @@ void MainWindow::buildForm() {
     };
     for (const Graphic& graphic : graphics) {
         const QString picture = QString::fromUtf8(graphic.picture);
-        *graphic.control = placeControl(
-            new GraphicButton(assetPicture(picture + ".png"), assetPicture(picture + "_hover.png"),
-                              QString::fromUtf8(graphic.role), 图片框1),
-            graphic.name, graphic.left, graphic.top, graphic.size, graphic.size);
+        *graphic.control =
+            placeControl(new GraphicButton(
+                             assetPicture(picture + ".png"),
+                             [hover = picture + "_hover.png"] { return assetPicture(hover); },
+                             QString::fromUtf8(graphic.role), 图片框1),
+                         graphic.name, graphic.left, graphic.top, graphic.size, graphic.size);
     }
     connect(图形按钮1, &QAbstractButton::clicked, this, [this] { placeMinimised(*this); });
     connect(图形按钮2, &QAbstractButton::clicked, this, &MainWindow::endProgramUnlessNotesStay);
@@ -192,8 +197,13 @@ void MainWindow::showPage(int page) {
 }
 
 void MainWindow::updateClockLine() {
-    powerPage->标签5导航->setText(toQt(clockLineText(
-        services_.clock.now(), services_.state.powerStatusText, services_.state.alarmStatusText)));
+    Text line = clockLineText(services_.clock.now(), services_.state.powerStatusText,
+                              services_.state.alarmStatusText);
+    // A tick that finds the line as it stands writes nothing.
+    if (line != clockLineShown_) {
+        powerPage->标签5导航->setText(toQt(line));
+        clockLineShown_ = std::move(line);
+    }
 }
 
 void MainWindow::handleTrayEvent(TrayEvent type) {

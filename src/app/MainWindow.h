@@ -3,6 +3,7 @@
 // the graphic buttons at its edges, the tray icon and the clock line.
 
 #include "app/TrayEvents.h"
+#include "common/Text.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -86,6 +87,8 @@ private:
     void addTrayIcon();
 
     Services& services_;
+    // The text 标签5导航 was last given by the clock line.
+    Text clockLineShown_;
     QPoint dragOffset_;
     bool dragging_ = false;
 };

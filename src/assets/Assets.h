@@ -12,5 +12,6 @@ QByteArray assetBytes(const QString& name);
 // An embedded PNG picture; a null pixmap when it is missing or damaged.
 QPixmap assetPicture(const QString& name);
 
-// The program's icon with every image of its icon file.
+// The program's icon: the true-colour images of its icon file, each decoded when a size of it
+// is first asked for.
 QIcon programIcon();
