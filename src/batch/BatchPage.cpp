@@ -112,7 +112,12 @@ bool BatchPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BatchPage::relabel() {
-    const BatchPageLabels labels = batchPageLabelsFor(组合框1->currentIndex());
+    const int operation = 组合框1->currentIndex();
+    if (labelledOperation_ == operation) {
+        return;
+    }
+    labelledOperation_ = operation;
+    const BatchPageLabels labels = batchPageLabelsFor(operation);
     if (labels.folderCaption) {
         标签1->setText(toQt(*labels.folderCaption));
     }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class DropTarget;
 class EditBoxFields;
@@ -61,4 +62,7 @@ private:
     Text dialogFileName_;
     // Runs in progress: a run's listing lets events run, another click among them.
     int runsInProgress_ = 0;
+    // The operation the captions and rows were last set for: a tick that finds the same one
+    // writes nothing.
+    std::optional<int> labelledOperation_;
 };

@@ -54,11 +54,16 @@ TimeOfDay readTime(const TimeLists& lists) {
 }
 
 // Item index and stored value agree, so selecting by index shows and holds the time. Selecting
-// by program raises no item-selected event (only `activated`, a user's pick, does).
+// by program raises no item-selected event (only `activated`, a user's pick, does). A list
+// already showing its value is not written.
 void showTime(const TimeLists& lists, const LocalDateTime& now) {
-    lists.hour->setCurrentIndex(now.hour);
-    lists.minute->setCurrentIndex(now.minute);
-    lists.second->setCurrentIndex(now.second);
+    const std::pair<QComboBox*, int> shown[] = {
+        {lists.hour, now.hour}, {lists.minute, now.minute}, {lists.second, now.second}};
+    for (const auto& [list, value] : shown) {
+        if (list->currentIndex() != value) {
+            list->setCurrentIndex(value);
+        }
+    }
 }
 
 template <typename Handler>
