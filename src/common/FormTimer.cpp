@@ -6,6 +6,8 @@
 namespace {
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
+// Periods from which ticks may be moved to wake together with others.
+constexpr int kCoarsePeriodMs = 1000;
 
 std::int64_t monotonicNs() {
     return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
@@ -17,7 +19,6 @@ FormTimer::FormTimer(const QString& name, int periodMs, QObject* parent)
     : QObject(parent), pending_(new QTimer(this)) {
     setObjectName(name);
     pending_->setSingleShot(true);
-    pending_->setTimerType(Qt::PreciseTimer);
     connect(pending_, &QTimer::timeout, this, &FormTimer::onDue);
     setPeriod(periodMs);
 }
@@ -38,9 +39,16 @@ void FormTimer::setPeriod(int periodMs) {
 }
 
 void FormTimer::arm() {
-    // The single shot counts whole milliseconds from now: rounded up, a tick never comes before
-    // its time, and since the next time is counted from the schedule, not from this moment,
-    // the part of a millisecond never adds up from tick to tick.
+    // The single shot counts whole milliseconds from now: rounded up, a tick of a short period
+    // never comes before its time, and since the next time is counted from the schedule, not
+    // from this moment, the part of a millisecond never adds up from tick to tick.
+    //
+    // A timer of a second or more may be woken up to a twentieth of its period away from its
+    // time, on a boundary it shares with the other timers of its kind (Qt's coarse timers): the
+    // clock line, the time lists and the batch page of the main window then wake, and
+    // repaint, once a second together instead of once each. The schedule still moves on by
+    // whole periods, so over time no tick is lost or doubled.
+    pending_->setTimerType(period_ >= kCoarsePeriodMs ? Qt::CoarseTimer : Qt::PreciseTimer);
     const std::int64_t wait = dueNs_ - monotonicNs();
     pending_->start(static_cast<int>(wait > 0 ? (wait + kNsPerMs - 1) / kNsPerMs : 0));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A timer of a window form. Its period is in milliseconds and 0 means stopped. Writing the
 // period it already has changes nothing; writing another one restarts it from that moment.
+// Ticks keep to their schedule; those of a timer of a second or more may come up to a
+// twentieth of the period early or late, so that such timers wake the program together.
 //
 // Ticks are delivered re-entrantly, as the forms expect: while a handler waits with events
 // running (a message box, a wait), the next due tick runs the handler again.
