@@ -1,7 +1,6 @@
 #include "app/Fonts.h"
 
 #include <QApplication>
-#include <QFont>
 
 void installProgramFonts() {
     QFont::insertSubstitutions(
@@ -10,7 +9,12 @@ void installProgramFonts() {
     QFont::insertSubstitutions(
         QString::fromUtf8("楷体"),
         {"AR PL UKai CN", "AR PL UKai TW", "AR PL KaitiM GB", "WenQuanYi Micro Hei"});
-    QFont programFont(QString::fromUtf8("微软雅黑"));
-    programFont.setPixelSize(12);
-    QApplication::setFont(programFont);
+    QApplication::setFont(formFont("微软雅黑", 12));
+}
+
+QFont formFont(const char* family, int pixelSize) {
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
 }

@@ -1,5 +1,7 @@
 #include "app/PageButton.h"
 
+#include "app/Fonts.h"
+
 #include <QPainter>
 
 PageButton::PageButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -7,9 +9,7 @@ PageButton::PageButton(const QString& caption, QWidget* parent) : QPushButton(ca
     // A click shows its page; only the keyboard needs the focus ring.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    QFont captionFont(QString::fromUtf8("楷体"));
-    captionFont.setPixelSize(12);
-    setFont(captionFont);
+    setFont(formFont("楷体", 12));
 }
 
 void PageButton::paintEvent(QPaintEvent*) {

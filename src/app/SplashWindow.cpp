@@ -1,5 +1,6 @@
 #include "app/SplashWindow.h"
 
+#include "app/Fonts.h"
 #include "app/ShapeBox.h"
 #include "common/Codec.h"
 #include "common/Dialogs.h"
@@ -23,8 +24,7 @@ QLabel* fixedFontLabel(QWidget* parent, const char* name, const char* text, int 
                        int width, int height, int pixelSize, const QColor& colour) {
     auto* label =
         placeControl(new QLabel(QString::fromUtf8(text), parent), name, left, top, width, height);
-    QFont font(QString::fromUtf8("微软雅黑"));
-    font.setPixelSize(pixelSize);
+    QFont font = formFont("微软雅黑", pixelSize);
     font.setWeight(QFont::Normal);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -154,6 +154,13 @@ void SplashWindow::showEvent(QShowEvent* event) {
 void SplashWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     时钟1->setPeriod(0);
+    // A hidden splash needs no window of the window system, nor the picture of itself kept
+    // for it: both go once the hiding is done, and come back if it is shown again.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            destroy();
+        }
+    });
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
