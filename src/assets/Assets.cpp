@@ -81,6 +81,8 @@ private:
 
     IconFileEngine(const IconFileEngine&) = default;
 
+    static constexpr int kKeptImageSize = 64;
+
     // The smallest image at least as large as `size`, else the largest one.
     Image* closest(const QSize& size) {
         Image* found = nullptr;
@@ -101,14 +103,18 @@ private:
         if (!image) {
             return {};
         }
-        if (!image->decoded) {
-            image->decoded = true;
-            const QImage decoded = decodePng(image->entry.png);
-            if (!decoded.isNull()) {
-                image->pixmap = QPixmap::fromImage(decoded);
-            }
+        if (image->decoded) {
+            return image->pixmap;
         }
-        return image->pixmap;
+        const QImage decoded = decodePng(image->entry.png);
+        QPixmap pixmap = decoded.isNull() ? QPixmap() : QPixmap::fromImage(decoded);
+        // The large image goes to the window system with each window and is drawn by nobody
+        // here: it is decoded when asked for, not kept (a quarter of a MiB).
+        if (image->entry.width <= kKeptImageSize) {
+            image->decoded = true;
+            image->pixmap = pixmap;
+        }
+        return pixmap;
     }
 
     QByteArray file_;
