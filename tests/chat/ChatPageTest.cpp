@@ -8,6 +8,7 @@
 #include "chat/ChatText.h"
 #include "chat/CurlHttpRequest.h"
 #include "chat/EditBoxText.h"
+#include "chat/HttpModule.h"
 #include "common/Codec.h"
 
 #include <QMenu>
@@ -183,6 +184,41 @@ TEST_F(ChatPageTest, UnreachableServiceGivesTheRobotAnEmptyLine) {
     send("anyone?");
     ASSERT_TRUE(waitForReplies(1));
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
+}
+
+// The program's request objects come from the HTTP module (libcurl), loaded when the first
+// message goes; without the module the robot answers with an empty line.
+TEST_F(ChatPageTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
+    HttpModule http({QStringLiteral("/no/such/folder"), QStringLiteral(QUORVELL_HTTP_MODULE_DIR)});
+    services.makeChatRequest = [&http](const std::atomic<bool>* stop,
+                                       std::chrono::milliseconds limit) {
+        return http.makeRequest(stop, limit);
+    };
+    page = std::make_unique<ChatPage>(services, nullptr);
+    EXPECT_FALSE(http.isLoaded());
+    send("你好"_gbk);
+    EXPECT_TRUE(http.isLoaded());
+    ASSERT_TRUE(waitForReplies(1));
+    send("再见"_gbk);
+    ASSERT_TRUE(waitForReplies(2));
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\n你好\r\n小小    9：5：7\r\n回答：你好\r\n"
+                            "Milvo    9：5：7\r\n再见\r\n小小    9：5：7\r\n回答：再见\r\n"_gbk);
+    page.reset(); // before the module object it asks
+}
+
+TEST_F(ChatPageTest, WithoutTheHttpModuleTheRobotAnswersAnEmptyLine) {
+    HttpModule http({QStringLiteral("/no/such/folder"), QString()});
+    services.makeChatRequest = [&http](const std::atomic<bool>* stop,
+                                       std::chrono::milliseconds limit) {
+        return http.makeRequest(stop, limit);
+    };
+    page = std::make_unique<ChatPage>(services, nullptr);
+    send("anyone?");
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
+    EXPECT_FALSE(http.isLoaded());
+    EXPECT_TRUE(server.requests().empty());
+    page.reset();
 }
 
 TEST_F(ChatPageTest, TwoQuickSendsGiveTwoEntriesAtOnceAndRepliesInArrivalOrder) {

@@ -179,6 +179,34 @@ TEST_F(FakeLogindOnPrivateBus, UnansweredRequestGivesUpAfterItsTimeoutWhileEvent
     EXPECT_EQ(secondRequest, PowerResult::Busy);
 }
 
+TEST_F(FakeLogindOnPrivateBus, BusesAreConnectedByTheFirstRequestThatNeedsThem) {
+    int systemConnects = 0;
+    int sessionConnects = 0;
+    LinuxPowerService power(
+        [&] {
+            ++systemConnects;
+            return bus;
+        },
+        [&] {
+            ++sessionConnects;
+            return bus;
+        });
+    // Made but never asked: no bus is touched, so a start connects to none.
+    EXPECT_EQ(systemConnects, 0);
+    EXPECT_EQ(sessionConnects, 0);
+    EXPECT_EQ(power.performPowerAction(PowerMode::ShutDown), PowerResult::Accepted);
+    EXPECT_EQ(fakeLogind->callsOf("PowerOff").size(), 1);
+    EXPECT_EQ(systemConnects, 1);
+    EXPECT_EQ(sessionConnects, 0) << "shutting down asks nothing of the session bus";
+    // Later requests use the connection made; log-off connects the session bus once.
+    EXPECT_EQ(power.performPowerAction(PowerMode::Restart), PowerResult::Accepted);
+    EXPECT_EQ(power.performPowerAction(PowerMode::LogOff), PowerResult::Accepted);
+    EXPECT_EQ(power.performPowerAction(PowerMode::LogOff), PowerResult::Accepted);
+    EXPECT_EQ(fakeLogind->callsOf("TerminateSession").size(), 2);
+    EXPECT_EQ(systemConnects, 1);
+    EXPECT_EQ(sessionConnects, 1);
+}
+
 TEST(LinuxPowerService, MissingBusMeansNoManager) {
     const QDBusConnection none(QStringLiteral("no-such-connection"));
     ASSERT_FALSE(none.isConnected());

@@ -2,6 +2,7 @@
 // device (the test machines have none).
 
 #include "power/AlarmClock.h"
+#include "power/ModuleSoundPlayer.h"
 #include "power/QtSoundPlayer.h"
 
 #include "assets/Assets.h"
@@ -76,6 +77,30 @@ TEST(QtSoundPlayer, WithoutAnAudioDeviceLoadsTheClipAndNeverWaits) {
     player.stop();
     player.stop();
     EXPECT_LT(elapsed.elapsed(), 5'000);
+}
+
+// The program's player: the sound module is loaded by the first ring, not before.
+TEST(ModuleSoundPlayer, LoadsTheModuleOnTheFirstRingAndPlaysAndStopsTheRingtone) {
+    ModuleSoundPlayer player(
+        {QStringLiteral("/no/such/folder"), QStringLiteral(QUORVELL_SOUND_MODULE_DIR)});
+    player.stop(); // nothing played yet: stopping loads nothing
+    EXPECT_FALSE(player.hasPlayer());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    player.playLooped(kRingtoneClip);
+    ASSERT_TRUE(player.hasPlayer()) << "the module was not found beside the program";
+    QTest::qWait(100);
+    player.playLooped(kRingtoneClip); // ringing again starts over with the same player
+    player.stop();
+    player.stop();
+    EXPECT_LT(elapsed.elapsed(), 5'000);
+}
+
+TEST(ModuleSoundPlayer, WithoutTheModuleRingsSilently) {
+    ModuleSoundPlayer player({QStringLiteral("/no/such/folder"), QString()});
+    player.playLooped(kRingtoneClip);
+    player.stop();
+    EXPECT_FALSE(player.hasPlayer());
 }
 
 TEST(QtSoundPlayer, MissingClipIsSilentlyNothing) {
