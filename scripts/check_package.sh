@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh made: it holds exactly the program, the
-# skin library at the path the program tries first, the menu entry, the four icons, the
-# software-centre entry, the manual page and the package documents; and desktop-file-validate,
+# skin library at the path the program tries first, the sound and HTTP modules beside it (where
+# the program looks for them), the menu entry, the four icons, the software-centre entry, the
+# manual page and the package documents; and desktop-file-validate,
 # appstreamcli and lintian find nothing to report. Exits non-zero at the first fault.
 #     bash scripts/check_package.sh [PACKAGE]
 set -euo pipefail
@@ -28,9 +29,17 @@ skin=$(strings -a "$root/usr/bin/quorvell" | grep -E '^/.+/libSkinH_EL\.so$') ||
 metainfo=$(cd "$root" && ls usr/share/metainfo/*.metainfo.xml 2>/dev/null) ||
     fail "no software-centre entry in usr/share/metainfo"
 
+# The program loads its modules from the folder it was built to install them in, the skin
+# library's folder.
+modules=${skin%/*}
+strings -a "$root/usr/bin/quorvell" | grep -xF "$modules" >/dev/null ||
+    fail "the program does not name $modules, the folder of its modules"
+
 expected=$(sort <<LIST
 usr/bin/quorvell
 ${skin#/}
+${modules#/}/libquorvell_sound.so
+${modules#/}/libquorvell_http.so
 usr/share/applications/quorvell.desktop
 usr/share/icons/hicolor/16x16/apps/quorvell.png
 usr/share/icons/hicolor/32x32/apps/quorvell.png
