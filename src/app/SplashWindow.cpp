@@ -154,13 +154,6 @@ void SplashWindow::showEvent(QShowEvent* event) {
 void SplashWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     时钟1->setPeriod(0);
-    // A hidden splash needs no window of the window system, nor the picture of itself kept
-    // for it: both go once the hiding is done, and come back if it is shown again.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible()) {
-            destroy();
-        }
-    });
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
