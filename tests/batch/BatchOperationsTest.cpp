@@ -2,7 +2,8 @@
 
 #include "FieldTexts.h"
 #include "TestFolder.h"
-#include "batch/FileBytes.h"
+#include "batch/BatchFolder.h"
+#include "batch/FileText.h"
 #include "common/Codec.h"
 
 #include <QDir>
@@ -258,13 +259,14 @@ TEST_F(BatchOperations, mergeSkipsUnreadableFiles) {
     EXPECT_EQ(progress, (std::vector<int>{333, 666, 1000}));
 }
 
-TEST(FileBytes, aPipeIsNeitherReadNorWrittenAndNothingWaits) {
+TEST(BatchFolder, aPipeIsNeitherReadNorWrittenAndNothingWaits) {
     TestFolder folder;
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-    std::string out = "kept";
-    EXPECT_FALSE(appendFileTextUpToNul(folder / "pipe", out));
-    EXPECT_FALSE(appendFileBytes(folder / "pipe", "x"));
-    EXPECT_EQ(out, "kept");
+    const BatchFolder open(folder.path());
+    EXPECT_FALSE(open.openForReading("pipe").isOpen());
+    EXPECT_FALSE(open.writeFile("pipe", BatchFolder::WriteMode::Append, "x"));
+    EXPECT_FALSE(open.writeFile("pipe", BatchFolder::WriteMode::Replace, "x"));
+    EXPECT_FALSE(openRegularFile(folder / "pipe").isOpen());
 }
 
 TEST_F(BatchOperations, missingFolderListsNothing) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -137,6 +138,10 @@ void splitLiterally(const Text& text, const Text& folder) {
             continue;
         }
         if (toQt(words[0]).contains(QRegularExpression("[?/\\\\<>*|:\"]"))) {
+            continue;
+        }
+        if (std::any_of(words[0].begin(), words[0].end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
             continue;
         }
         const Text target = folder + "/" + words[0] + ".TXT";
