@@ -84,6 +84,8 @@ void changeExtension(const BatchRun& run) {
     if (!namesAccepted(run, BatchOperation::ChangeExtension, {}, parameter)) {
         return;
     }
+    // Appended, not written "." + text: GCC 12 at -O2 warns falsely (-Wrestrict) about the
+    // inlined insert that form turns into.
     Text dotted = ".";
     dotted.append(parameter);
     const Text extension(extensionOf(dotted));
