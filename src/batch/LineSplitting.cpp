@@ -7,6 +7,7 @@
 #include "batch/NativeName.h"
 #include "batch/TextMarkers.h"
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,19 +24,34 @@ constexpr std::size_t kLongestFirstWord = 4096;
 // The source is read in pieces of this size.
 constexpr std::size_t kReadBytes = 1024 * 1024;
 
+// What a byte is to the splitting.
+enum ByteKind : unsigned char { Plain, Lead, Space, CarriageReturn };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t byte = 0x80; byte < 256; ++byte) {
+        kinds[byte] = Lead;
+    }
+    kinds[' '] = Space;
+    kinds['\r'] = CarriageReturn;
+    return kinds;
+}();
+
 // Walks a text that comes in pieces and tells `Handler` what it holds: runs of a line's bytes
-// (onText), each space between two words (onSpace) and each line end (onLineEnd). A
-// double-byte character is stepped over whole, so its second byte never ends a line or a word.
+// (onText), each space between two words (onSpace, when the handler sees spaces) and each
+// line end (onLineEnd). A double-byte character is stepped over whole, so its second byte
+// never ends a line or a word.
 template <class Handler> class LineScanner {
 public:
     explicit LineScanner(Handler& handler) : handler_(handler) {}
 
     void feed(std::string_view piece) {
+        const char* const bytes = piece.data();
         const std::size_t size = piece.size();
         std::size_t pos = 0;
         if (carriageReturnWaits_ && size > 0) {
             carriageReturnWaits_ = false;
-            if (piece[0] == '\n') {
+            if (bytes[0] == '\n') {
                 endLine();
                 pos = 1;
             } else {
@@ -43,20 +59,35 @@ public:
             }
         }
         std::size_t runStart = pos;
+        if (secondByteDue_ && pos < size) {
+            secondByteDue_ = false;
+            ++pos;
+        }
         while (pos < size) {
-            const char c = piece[pos];
-            if (secondByteDue_) {
-                secondByteDue_ = false;
-                ++pos;
-            } else if (static_cast<unsigned char>(c) >= 0x80) {
-                secondByteDue_ = true;
-                ++pos;
-            } else if (c == ' ') {
+            ByteKind kind = kByteKinds[static_cast<unsigned char>(bytes[pos])];
+            // The bytes that end nothing, in one tight loop.
+            while (kind == Plain || (kind == Space && !Handler::kSeesSpaces)) {
+                if (++pos == size) {
+                    break;
+                }
+                kind = kByteKinds[static_cast<unsigned char>(bytes[pos])];
+            }
+            if (pos == size) {
+                break;
+            }
+            if (kind == Lead) {
+                if (pos + 1 == size) {
+                    secondByteDue_ = true;
+                    ++pos;
+                } else {
+                    pos += 2;
+                }
+            } else if (kind == Space) {
                 text(piece.substr(runStart, pos - runStart));
                 lineHasContent_ = true;
                 handler_.onSpace();
                 runStart = ++pos;
-            } else if (c == '\r' && (pos + 1 == size || piece[pos + 1] == '\n')) {
+            } else if (pos + 1 == size || bytes[pos + 1] == '\n') {
                 text(piece.substr(runStart, pos - runStart));
                 if (pos + 1 == size) {
                     carriageReturnWaits_ = true;
@@ -70,7 +101,7 @@ public:
                 ++pos;
             }
         }
-        text(piece.substr(runStart, pos - runStart));
+        text(piece.substr(runStart, size - runStart));
     }
 
     void finish() {
@@ -199,6 +230,7 @@ private:
 } // namespace
 
 struct LineCounter::Scan {
+    static constexpr bool kSeesSpaces = false;
     void onText(std::string_view) {}
     void onSpace() {}
     void onLineEnd() { ++lines; }
@@ -222,6 +254,8 @@ long long LineCounter::finish() {
 // One line at a time: its first word is gathered until the first space or the line's end
 // names the file; from then on the line's bytes go straight to that file's buffer.
 struct LineSplitter::Split {
+    static constexpr bool kSeesSpaces = true;
+
     Split(const BatchFolder& folder, long long lineCount, std::function<void(int)> setProgress)
         : targets(folder), lineCount(lineCount), setProgress(std::move(setProgress)) {}
 

@@ -2,19 +2,27 @@
 
 #include "common/Codec.h"
 
+#include <array>
+
 namespace {
 
-bool isLeadByte(char c) {
-    return static_cast<unsigned char>(c) >= 0x80;
-}
+// What a byte is to the expansion: copied as it is, the first byte of a double-byte
+// character (copied with the byte after it), or the start of a marker.
+enum ByteKind : unsigned char { Plain, Lead, Marker };
 
-// A byte whose meaning depends on the byte after it.
-bool waitsForNext(char c) {
-    return c == '%' || isLeadByte(c);
-}
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (std::size_t byte = 0x80; byte < 256; ++byte) {
+        kinds[byte] = Lead;
+    }
+    for (const unsigned char marker : {'`', '~', '%'}) {
+        kinds[marker] = Marker;
+    }
+    return kinds;
+}();
 
-bool isPlain(char c) {
-    return c != '`' && c != '~' && c != '%';
+ByteKind kindOf(char c) {
+    return kByteKinds[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -42,10 +50,11 @@ void TextMarkerExpander::feed(std::string_view piece, std::string& out) {
         // Plain bytes and whole double-byte characters are copied as one run.
         std::size_t end = pos;
         while (end < piece.size()) {
-            if (isLeadByte(piece[end]) && end + 1 < piece.size()) {
-                end += 2;
-            } else if (isPlain(piece[end]) && !isLeadByte(piece[end])) {
+            const ByteKind kind = kindOf(piece[end]);
+            if (kind == Plain) {
                 ++end;
+            } else if (kind == Lead && end + 1 < piece.size()) {
+                end += 2;
             } else {
                 break;
             }
@@ -55,7 +64,8 @@ void TextMarkerExpander::feed(std::string_view piece, std::string& out) {
         if (pos == piece.size()) {
             break;
         }
-        if (pos + 1 == piece.size() && waitsForNext(piece[pos])) {
+        // A marker or a first byte that ends the piece waits for the byte after it.
+        if (pos + 1 == piece.size() && kindOf(piece[pos]) != Plain) {
             held_ = piece[pos];
             holding_ = true;
             return;

@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <algorithm>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,9 +28,9 @@ public:
     void run(int operation) {
         progress.clear();
         refusals.clear();
-        runBatchOperation(operation, {fields, [this](int position) { progress.push_back(position); },
-                                      [this] { ++pumps; },
-                                      [this](const Text& why) { refusals.push_back(why); }});
+        runBatchOperation(
+            operation, {fields, [this](int position) { progress.push_back(position); },
+                        [this] { ++pumps; }, [this](const Text& why) { refusals.push_back(why); }});
     }
 
     void set(BatchField field, const Text& text) { fields.texts[field] = text; }
@@ -340,82 +340,78 @@ void expectNoTemporaryFileIn(const TestFolder& folder) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, HostileTargets,
     ::testing::Values(
-        HostileTargetCase{
-            "generate_over_a_link", BatchOperation::GenerateFiles,
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                self.linkTo("1.txt", self.outside / "keep.txt");
-                t.set(BatchField::Parameter, "2");
-                t.set(BatchField::Content, "new");
-            },
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                EXPECT_EQ(self.linkTarget("1.txt"), self.outside / "keep.txt");
-                EXPECT_EQ(t.folder.read("2.txt"), "new");
-                EXPECT_EQ(t.progress, (std::vector<int>{500, 1000}));
-            }},
-        HostileTargetCase{
-            "generate_over_a_dangling_link", BatchOperation::GenerateFiles,
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                self.linkTo("1.txt", self.outside / "created.txt");
-                t.set(BatchField::Parameter, "1");
-            },
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                EXPECT_FALSE(self.outside.exists("created.txt"));
-                EXPECT_EQ(self.linkTarget("1.txt"), self.outside / "created.txt");
-            }},
-        HostileTargetCase{
-            "generate_over_a_pipe", BatchOperation::GenerateFiles,
-            [](BatchOperations& t) {
-                ASSERT_EQ(::mkfifo((t.folder / "1.txt").c_str(), 0600), 0);
-                t.set(BatchField::Parameter, "2");
-                t.set(BatchField::Content, "new");
-            },
-            [](BatchOperations& t) { EXPECT_EQ(t.folder.read("2.txt"), "new"); }},
-        HostileTargetCase{
-            "merge_into_a_linked_summary", BatchOperation::MergeIntoSummary,
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                self.linkTo(summaryFileName(), self.outside / "keep.txt");
-                t.folder.write("a.md", "A");
-                t.set(BatchField::Type, "md");
-                t.set(BatchField::Content, "collected");
-            },
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                EXPECT_EQ(self.linkTarget(summaryFileName()), self.outside / "keep.txt");
-                EXPECT_EQ(t.fields.texts[BatchField::Content], "collected");
-                expectNoTemporaryFileIn(t.folder);
-            }},
-        HostileTargetCase{
-            "merge_into_a_summary_that_is_a_folder", BatchOperation::MergeIntoSummary,
-            [](BatchOperations& t) {
-                t.folder.makeFolder(summaryFileName());
-                t.folder.write("a.md", "A");
-                t.set(BatchField::Type, "md");
-                t.set(BatchField::Content, "collected");
-            },
-            [](BatchOperations& t) {
-                EXPECT_EQ(t.fields.texts[BatchField::Content], "collected");
-                EXPECT_TRUE(TestFolder::namesIn(t.folder / summaryFileName()).empty());
-                expectNoTemporaryFileIn(t.folder);
-            }},
-        HostileTargetCase{
-            "split_into_a_linked_target", BatchOperation::SplitLinesIntoFiles,
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                self.linkTo("evil.TXT", self.outside / "keep.txt");
-                t.folder.write("source.md", "evil x\r\nok y\r\nevil z");
-                t.set(BatchField::Folder, t.folder / "source.md");
-            },
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                EXPECT_EQ(self.linkTarget("evil.TXT"), self.outside / "keep.txt");
-                EXPECT_EQ(t.folder.read("ok.TXT"), "ok\r\ny\r\n");
-                EXPECT_EQ(t.progress.back(), 1000);
-            }},
+        HostileTargetCase{"generate_over_a_link", BatchOperation::GenerateFiles,
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              self.linkTo("1.txt", self.outside / "keep.txt");
+                              t.set(BatchField::Parameter, "2");
+                              t.set(BatchField::Content, "new");
+                          },
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              EXPECT_EQ(self.linkTarget("1.txt"), self.outside / "keep.txt");
+                              EXPECT_EQ(t.folder.read("2.txt"), "new");
+                              EXPECT_EQ(t.progress, (std::vector<int>{500, 1000}));
+                          }},
+        HostileTargetCase{"generate_over_a_dangling_link", BatchOperation::GenerateFiles,
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              self.linkTo("1.txt", self.outside / "created.txt");
+                              t.set(BatchField::Parameter, "1");
+                          },
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              EXPECT_FALSE(self.outside.exists("created.txt"));
+                              EXPECT_EQ(self.linkTarget("1.txt"), self.outside / "created.txt");
+                          }},
+        HostileTargetCase{"generate_over_a_pipe", BatchOperation::GenerateFiles,
+                          [](BatchOperations& t) {
+                              ASSERT_EQ(::mkfifo((t.folder / "1.txt").c_str(), 0600), 0);
+                              t.set(BatchField::Parameter, "2");
+                              t.set(BatchField::Content, "new");
+                          },
+                          [](BatchOperations& t) { EXPECT_EQ(t.folder.read("2.txt"), "new"); }},
+        HostileTargetCase{"merge_into_a_linked_summary", BatchOperation::MergeIntoSummary,
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              self.linkTo(summaryFileName(), self.outside / "keep.txt");
+                              t.folder.write("a.md", "A");
+                              t.set(BatchField::Type, "md");
+                              t.set(BatchField::Content, "collected");
+                          },
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              EXPECT_EQ(self.linkTarget(summaryFileName()),
+                                        self.outside / "keep.txt");
+                              EXPECT_EQ(t.fields.texts[BatchField::Content], "collected");
+                              expectNoTemporaryFileIn(t.folder);
+                          }},
+        HostileTargetCase{"merge_into_a_summary_that_is_a_folder", BatchOperation::MergeIntoSummary,
+                          [](BatchOperations& t) {
+                              t.folder.makeFolder(summaryFileName());
+                              t.folder.write("a.md", "A");
+                              t.set(BatchField::Type, "md");
+                              t.set(BatchField::Content, "collected");
+                          },
+                          [](BatchOperations& t) {
+                              EXPECT_EQ(t.fields.texts[BatchField::Content], "collected");
+                              EXPECT_TRUE(
+                                  TestFolder::namesIn(t.folder / summaryFileName()).empty());
+                              expectNoTemporaryFileIn(t.folder);
+                          }},
+        HostileTargetCase{"split_into_a_linked_target", BatchOperation::SplitLinesIntoFiles,
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              self.linkTo("evil.TXT", self.outside / "keep.txt");
+                              t.folder.write("source.md", "evil x\r\nok y\r\nevil z");
+                              t.set(BatchField::Folder, t.folder / "source.md");
+                          },
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              EXPECT_EQ(self.linkTarget("evil.TXT"), self.outside / "keep.txt");
+                              EXPECT_EQ(t.folder.read("ok.TXT"), "ok\r\ny\r\n");
+                              EXPECT_EQ(t.progress.back(), 1000);
+                          }},
         HostileTargetCase{
             "split_into_a_pipe", BatchOperation::SplitLinesIntoFiles,
             [](BatchOperations& t) {
@@ -424,24 +420,22 @@ INSTANTIATE_TEST_SUITE_P(
                 t.set(BatchField::Folder, t.folder / "source.md");
             },
             [](BatchOperations& t) { EXPECT_EQ(t.folder.read("ok.TXT"), "ok\r\ny\r\n"); }},
-        HostileTargetCase{
-            "delete_removes_the_link_only", BatchOperation::DeleteFiles,
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                self.linkTo("d.txt", self.outside / "keep.txt");
-            },
-            [](BatchOperations& t) { EXPECT_FALSE(t.folder.exists("d.txt")); }},
-        HostileTargetCase{
-            "rename_moves_the_link_itself", BatchOperation::RenameToSeries,
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                self.linkTo("a.txt", self.outside / "keep.txt");
-                t.set(BatchField::Parameter, "p");
-            },
-            [](BatchOperations& t) {
-                auto& self = static_cast<HostileTargets&>(t);
-                EXPECT_EQ(self.linkTarget("p1.txt"), self.outside / "keep.txt");
-            }}),
+        HostileTargetCase{"delete_removes_the_link_only", BatchOperation::DeleteFiles,
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              self.linkTo("d.txt", self.outside / "keep.txt");
+                          },
+                          [](BatchOperations& t) { EXPECT_FALSE(t.folder.exists("d.txt")); }},
+        HostileTargetCase{"rename_moves_the_link_itself", BatchOperation::RenameToSeries,
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              self.linkTo("a.txt", self.outside / "keep.txt");
+                              t.set(BatchField::Parameter, "p");
+                          },
+                          [](BatchOperations& t) {
+                              auto& self = static_cast<HostileTargets&>(t);
+                              EXPECT_EQ(self.linkTarget("p1.txt"), self.outside / "keep.txt");
+                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(HostileTargets, nothingOutsideTheFolderChanges) {
@@ -500,35 +494,66 @@ class NameTexts : public BatchOperations, public ::testing::WithParamInterface<N
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NameTexts,
-    ::testing::Values(
-        NameTextCase{"prefix_climbing_out", BatchOperation::RenameToSeries, "txt", "../../out/esc",
-                     "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"prefix_into_a_sub_folder", BatchOperation::RenameToSeries, "txt", "sub/x",
-                     "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"rename_type_with_a_separator", BatchOperation::RenameToSeries, "txt/..",
-                     "x", "文件类型不能包含“/”：文件只能在所选目录中改名，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"extension_climbing_out", BatchOperation::ChangeExtension, "txt", "/../esc",
-                     "新扩展名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"extension_with_a_separator_inside", BatchOperation::ChangeExtension, "txt",
-                     "x/y", "新扩展名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"generated_type_climbing_out", BatchOperation::GenerateFiles,
-                     "/../../esc", "2",
-                     "文件类型不能包含“/”：文件只能在所选目录中生成，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"generated_type_after_a_byte_of_no_character", BatchOperation::GenerateFiles,
-                     "\x81/x", "1", "文件类型不能包含“/”：文件只能在所选目录中生成，请重新输入！",
-                     {"a.txt", "b.txt"}},
-        NameTextCase{"dots_in_a_prefix_stay_a_name", BatchOperation::RenameToSeries, "txt", "..",
-                     nullptr, {"..1.txt", "..2.txt"}},
-        NameTextCase{"dots_as_a_type_stay_a_name", BatchOperation::GenerateFiles, "..", "1",
-                     nullptr, {"1...", "a.txt", "b.txt"}},
-        NameTextCase{"a_type_that_only_filters_is_no_name", BatchOperation::DeleteFiles, "a/b",
-                     "", nullptr, {"a.txt", "b.txt"}}),
+    ::testing::Values(NameTextCase{"prefix_climbing_out",
+                                   BatchOperation::RenameToSeries,
+                                   "txt",
+                                   "../../out/esc",
+                                   "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"prefix_into_a_sub_folder",
+                                   BatchOperation::RenameToSeries,
+                                   "txt",
+                                   "sub/x",
+                                   "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"rename_type_with_a_separator",
+                                   BatchOperation::RenameToSeries,
+                                   "txt/..",
+                                   "x",
+                                   "文件类型不能包含“/”：文件只能在所选目录中改名，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"extension_climbing_out",
+                                   BatchOperation::ChangeExtension,
+                                   "txt",
+                                   "/../esc",
+                                   "新扩展名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"extension_with_a_separator_inside",
+                                   BatchOperation::ChangeExtension,
+                                   "txt",
+                                   "x/y",
+                                   "新扩展名不能包含“/”：文件只能在所选目录中改名，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"generated_type_climbing_out",
+                                   BatchOperation::GenerateFiles,
+                                   "/../../esc",
+                                   "2",
+                                   "文件类型不能包含“/”：文件只能在所选目录中生成，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"generated_type_after_a_byte_of_no_character",
+                                   BatchOperation::GenerateFiles,
+                                   "\x81/x",
+                                   "1",
+                                   "文件类型不能包含“/”：文件只能在所选目录中生成，请重新输入！",
+                                   {"a.txt", "b.txt"}},
+                      NameTextCase{"dots_in_a_prefix_stay_a_name",
+                                   BatchOperation::RenameToSeries,
+                                   "txt",
+                                   "..",
+                                   nullptr,
+                                   {"..1.txt", "..2.txt"}},
+                      NameTextCase{"dots_as_a_type_stay_a_name",
+                                   BatchOperation::GenerateFiles,
+                                   "..",
+                                   "1",
+                                   nullptr,
+                                   {"1...", "a.txt", "b.txt"}},
+                      NameTextCase{"a_type_that_only_filters_is_no_name",
+                                   BatchOperation::DeleteFiles,
+                                   "a/b",
+                                   "",
+                                   nullptr,
+                                   {"a.txt", "b.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(NameTexts, refusedBeforeAnythingIsTouched) {

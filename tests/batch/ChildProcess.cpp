@@ -57,7 +57,8 @@ bool limitAddressSpaceGrowth(std::size_t bytes) {
     if (!(statm >> pages)) {
         return false;
     }
-    const auto limit = static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + bytes);
+    const auto limit =
+        static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + bytes);
     const rlimit bound{limit, limit};
     return ::setrlimit(RLIMIT_AS, &bound) == 0;
 #endif
