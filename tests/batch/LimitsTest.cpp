@@ -67,42 +67,20 @@ std::uint64_t sizeOf(const TestFolder& folder, const Text& name) {
 
 class LargeSources : public ::testing::Test {
 protected:
-    // Runs the operation in a child whose address space may grow by kGrowthBound at most;
-    // returns what went wrong in it. The child reports the content box and the last
-    // progress position it saw.
-    std::string runBounded(BatchOperation operation, Text& contentAfter, int& lastProgress) {
-        int channel[2];
-        if (::pipe(channel) != 0) {
-            return "no pipe";
-        }
-        const std::string problem = runInChild([&]() -> std::string {
+    // Runs the operation in a child whose address space may grow by kGrowthBound at most,
+    // and checks there what the run leaves in the content box and the last progress
+    // position; returns what went wrong.
+    std::string runBounded(BatchOperation operation, const Text& contentAfter, int lastProgress) {
+        return runInChild([&]() -> std::string {
             if (!limitAddressSpaceGrowth(kGrowthBound) && bounded) {
                 return "could not limit the address space";
             }
             int last = -1;
             runBatchOperation(static_cast<int>(operation),
                               {fields, [&last](int position) { last = position; }, {}});
-            const std::string report =
-                std::to_string(last) + "\n" + fields.texts[BatchField::Content];
-            return ::write(channel[1], report.data(), report.size()) ==
-                           static_cast<ssize_t>(report.size())
-                       ? std::string()
-                       : std::string("could not report");
+            return describe("content box", fields.texts[BatchField::Content], contentAfter) +
+                   describe("last progress", std::to_string(last), std::to_string(lastProgress));
         });
-        ::close(channel[1]);
-        std::string report;
-        char piece[4096];
-        ssize_t got = 0;
-        while ((got = ::read(channel[0], piece, sizeof piece)) > 0) {
-            report.append(piece, static_cast<std::size_t>(got));
-        }
-        ::close(channel[0]);
-        const std::size_t lineEnd = report.find('\n');
-        if (lineEnd != std::string::npos) {
-            lastProgress = std::stoi(report.substr(0, lineEnd));
-            contentAfter = report.substr(lineEnd + 1);
-        }
-        return problem;
     }
 
     void SetUp() override {
@@ -125,12 +103,8 @@ TEST_F(LargeSources, mergeOfAnEightGiBFileStopsAtItsFirstNulByte) {
     writeSparse(folder, "a.txt", "head of A\r\n", kSparseSize);
     folder.write("b.txt", "B");
     fields.texts[BatchField::Content] = "lead ";
-    Text contentAfter = "unreported";
-    int lastProgress = -1;
-    EXPECT_EQ(runBounded(BatchOperation::MergeIntoSummary, contentAfter, lastProgress), "");
+    EXPECT_EQ(runBounded(BatchOperation::MergeIntoSummary, "", 1000), "");
     EXPECT_EQ(folder.read(summaryFileName()), "lead head of A\r\nB");
-    EXPECT_EQ(contentAfter, "");
-    EXPECT_EQ(lastProgress, 1000);
 }
 
 TEST_F(LargeSources, mergeOfAFileLargerThanTheBoundKeepsEveryByte) {
@@ -138,11 +112,7 @@ TEST_F(LargeSources, mergeOfAFileLargerThanTheBoundKeepsEveryByte) {
     writeReal(folder, "a.txt", "first\r\n", line, kRealSize, "last");
     folder.write("b.txt", "B");
     fields.texts[BatchField::Content] = "lead ";
-    Text contentAfter = "unreported";
-    int lastProgress = -1;
-    EXPECT_EQ(runBounded(BatchOperation::MergeIntoSummary, contentAfter, lastProgress), "");
-    EXPECT_EQ(contentAfter, "");
-    EXPECT_EQ(lastProgress, 1000);
+    EXPECT_EQ(runBounded(BatchOperation::MergeIntoSummary, "", 1000), "");
     // The summary is "lead ", a.txt byte for byte, then "B".
     const std::uint64_t sourceSize = sizeOf(folder, "a.txt");
     ASSERT_EQ(sizeOf(folder, summaryFileName()), 5 + sourceSize + 1);
@@ -175,12 +145,9 @@ TEST_F(LargeSources, splitOfAnEightGiBSourceStopsAtItsFirstNulByte) {
     }
     writeSparse(folder, "source.md", "w1 x y\r\nw2 z", kSparseSize);
     fields.texts[BatchField::Folder] = folder / "source.md";
-    Text contentAfter;
-    int lastProgress = -1;
-    EXPECT_EQ(runBounded(BatchOperation::SplitLinesIntoFiles, contentAfter, lastProgress), "");
+    EXPECT_EQ(runBounded(BatchOperation::SplitLinesIntoFiles, "", 1000), "");
     EXPECT_EQ(folder.read("w1.TXT"), "w1\r\nx\r\ny\r\n");
     EXPECT_EQ(folder.read("w2.TXT"), "w2\r\nz\r\n");
-    EXPECT_EQ(lastProgress, 1000);
 }
 
 // The turn of "~" and the first value marker hold over the whole source, across every piece
@@ -210,13 +177,10 @@ TEST_F(LargeSources, splitOfASourceLargerThanTheBoundKeepsItsMarkersAcrossPieces
     ::close(fd);
     ASSERT_GT(sizeOf(folder, "source.md"), kRealSize);
     fields.texts[BatchField::Folder] = folder / "source.md";
-    Text contentAfter;
-    int lastProgress = -1;
-    EXPECT_EQ(runBounded(BatchOperation::SplitLinesIntoFiles, contentAfter, lastProgress), "");
+    EXPECT_EQ(runBounded(BatchOperation::SplitLinesIntoFiles, "", 1000), "");
     EXPECT_EQ(folder.read("first.TXT"), gbkFromUtf8("first\r\n“a”\r\nb\r\n"));
     EXPECT_EQ(folder.read("last.TXT"), gbkFromUtf8("last\r\n”q\r\n%t\r\n"));
     EXPECT_EQ(folder.names(), (std::vector<Text>{"first.TXT", "last.TXT", "source.md"}));
-    EXPECT_EQ(lastProgress, 1000);
 }
 
 // Ways the summary cannot be written. Each runs in a child: `place` picks the folder (and
