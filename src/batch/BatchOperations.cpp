@@ -48,11 +48,19 @@ bool namesAccepted(const BatchRun& run, BatchOperation operation, const Text& ty
     return !refusal;
 }
 
-// After the listing no event runs until the operation returns, so texts read once after it
-// are the texts of every step.
+// Moves the listed `file` to the new name `name` when that is a valid target; a new name
+// that exists already is never replaced.
+void renameInFolder(const BatchFolder& folder, const Text& folderText, const MatchingEntry& file,
+                    const Text& name) {
+    const auto entry = BatchFolder::entryName(name);
+    if (entry && isValidTargetPath(folderText + kPathSeparator + name)) {
+        folder.renameWithoutReplacing(file.native, *entry);
+    }
+}
 
 // The folder is opened once, before the listing: every name of the run is looked up in the
-// folder listed, whatever the folder box says meanwhile.
+// folder listed, whatever the folder box says meanwhile. After the listing no event runs
+// until the operation returns, so texts read once after it are the texts of every step.
 
 void renameToSeries(const BatchRun& run) {
     const Text folderText = run.fields.read(BatchField::Folder);
@@ -68,10 +76,7 @@ void renameToSeries(const BatchRun& run) {
     for (long long i = 1; i <= count; ++i) {
         Text name = prefix;
         name.append(decimal(i)).append(".").append(type);
-        const auto entry = BatchFolder::entryName(name);
-        if (entry && isValidTargetPath(folderText + kPathSeparator + name)) {
-            folder.renameWithoutReplacing(files[static_cast<std::size_t>(i - 1)].native, *entry);
-        }
+        renameInFolder(folder, folderText, files[static_cast<std::size_t>(i - 1)], name);
         progress(progressPosition(i, count));
     }
 }
@@ -92,18 +97,11 @@ void changeExtension(const BatchRun& run) {
     if (extension.size() < 2) {
         return;
     }
-    const Text base = !folderText.empty() && folderText.back() == kPathSeparator
-                          ? folderText
-                          : folderText + kPathSeparator;
     ProgressReport progress(run.setProgress);
     const long long count = static_cast<long long>(files.size());
     for (long long i = 1; i <= count; ++i) {
         const MatchingEntry& file = files[static_cast<std::size_t>(i - 1)];
-        const Text name = withExtension(file.name, extension);
-        const auto entry = BatchFolder::entryName(name);
-        if (entry && isValidTargetPath(base + name)) {
-            folder.renameWithoutReplacing(file.native, *entry);
-        }
+        renameInFolder(folder, folderText, file, withExtension(file.name, extension));
         progress(progressPosition(i, count));
     }
 }
