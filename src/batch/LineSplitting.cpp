@@ -29,7 +29,8 @@ enum ByteKind : unsigned char { Plain, Lead, Space, CarriageReturn };
 
 constexpr std::array<ByteKind, 256> kByteKinds = [] {
     std::array<ByteKind, 256> kinds{};
-    for (std::size_t byte = 0x80; byte < 256; ++byte) {
+    // As isGbkLeadByte: 0x80 (the euro sign) and 0xFF stand alone.
+    for (std::size_t byte = 0x81; byte <= 0xFE; ++byte) {
         kinds[byte] = Lead;
     }
     kinds[' '] = Space;

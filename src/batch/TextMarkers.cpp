@@ -12,7 +12,8 @@ enum ByteKind : unsigned char { Plain, Lead, Marker };
 
 constexpr std::array<ByteKind, 256> kByteKinds = [] {
     std::array<ByteKind, 256> kinds{};
-    for (std::size_t byte = 0x80; byte < 256; ++byte) {
+    // As isGbkLeadByte: 0x80 (the euro sign) and 0xFF stand alone.
+    for (std::size_t byte = 0x81; byte <= 0xFE; ++byte) {
         kinds[byte] = Lead;
     }
     for (const unsigned char marker : {'`', '~', '%'}) {
@@ -85,9 +86,9 @@ std::size_t TextMarkerExpander::expandAt(std::string_view text, std::size_t pos,
     const Text& openingQuote = "“"_gbk;
     const Text& closingQuote = "”"_gbk;
     const Text& emptyValue = "(空)"_gbk;
-    if (characterLength(text, pos) == 2) {
-        out.append(text, pos, 2);
-        return 2;
+    if (const std::size_t length = characterLength(text, pos); length > 1) {
+        out.append(text, pos, length);
+        return length;
     }
     const char c = text[pos];
     const char next = pos + 1 < text.size() ? text[pos + 1] : '\0';

@@ -193,8 +193,9 @@ std::map<Text, std::string> contentsOf(const TestFolder& folder) {
 }
 
 TEST(SplitLinesIntoFiles, givesTheFilesOfTheLiteralReading) {
-    const std::vector<std::string> pieces = {"a",  "b", "c", " ",    " ", "\r\n",     "\r\n", "\r",
-                                             "\n", ".", "/", "\x81", ":", "\xB0\xA1", "\xFF", "%"};
+    const std::vector<std::string> pieces = {"a",    "b",        "c",    " ", " ", "\r\n",
+                                             "\r\n", "\r",       "\n",   ".", "/", "\x81",
+                                             ":",    "\xB0\xA1", "\xFF", "%", "0", "\x80"};
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
         Text text;
@@ -218,7 +219,8 @@ TEST(SplitLinesIntoFiles, givesTheFilesOfTheLiteralReading) {
 
 // Lines are counted as the common splitting at CR LF counts them, wherever the text is cut.
 TEST(LineCounter, countsTheLinesOfTheCommonSplittingWhereverTheTextIsCut) {
-    const std::vector<std::string> pieces = {"a", " ", "\r\n", "\r", "\n", "\x81", "\xB0\xA1"};
+    const std::vector<std::string> pieces = {"a",    " ",        "\r\n", "\r",   "\n",
+                                             "\x81", "\xB0\xA1", "0",    "\x80", "\xFF"};
     std::mt19937 random(5);
     for (int round = 0; round < 2000; ++round) {
         Text text;

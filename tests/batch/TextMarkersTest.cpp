@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"markers_after_a_character", gbkFromUtf8("甲%n乙%N丙`~%T"),
                    gbkFromUtf8("甲\r\n乙\r\n\r\n丙\"““(空)”")},
         MarkerCase{"lead_byte_at_the_end", "a%n\x81", "a\r\n\x81"},
-        MarkerCase{"percent_at_the_end", "~a%", gbkFromUtf8("“a%")}),
+        MarkerCase{"percent_at_the_end", "~a%", gbkFromUtf8("“a%")},
+        MarkerCase{"euro_sign_stands_alone", "\x80%n\xFF~",
+                   gbkFromUtf8("€\r\n") + "\xFF" + gbkFromUtf8("“")},
+        MarkerCase{"four_byte_character", "\x81\x30\x81\x30~%s",
+                   "\x81\x30\x81\x30" + gbkFromUtf8("“(空)")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(TextMarkers, expandsInOnePass) {
