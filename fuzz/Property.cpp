@@ -1,0 +1,80 @@
+#include "Property.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool isBlank(char c) {
+    return std::strchr(" \t\n\v\f\r", c) != nullptr && c != '\0';
+}
+
+bool startsWithWord(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+        if (c != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void propertyBroken(const char* property, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: property broken: %s\n", file, line, property);
+    std::abort();
+}
+
+std::vector<std::size_t> characterStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t pos = 0; pos < text.size();) {
+        starts.push_back(pos);
+        const bool lead = static_cast<unsigned char>(text[pos]) >= 0x80;
+        pos += lead && pos + 1 < text.size() ? 2 : 1;
+    }
+    return starts;
+}
+
+bool endsInLoneLeadByte(std::string_view text) {
+    const std::vector<std::size_t> starts = characterStarts(text);
+    return !starts.empty() && starts.back() == text.size() - 1 &&
+           static_cast<unsigned char>(text.back()) >= 0x80;
+}
+
+bool holdsAtCharacter(std::string_view text, std::string_view part) {
+    if (part.empty()) {
+        return false;
+    }
+    for (const std::size_t start : characterStarts(text)) {
+        if (text.substr(start, part.size()) == part) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double referenceNumberReading(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && isBlank(text[pos])) {
+        ++pos;
+    }
+    std::size_t afterSign = pos;
+    if (afterSign < text.size() && (text[afterSign] == '+' || text[afterSign] == '-')) {
+        ++afterSign;
+    }
+    const std::string_view number = text.substr(afterSign);
+    if (startsWithWord(number, "inf") || startsWithWord(number, "nan")) {
+        return 0.0;
+    }
+    if (startsWithWord(number, "0x")) {
+        return text[pos] == '-' ? -0.0 : 0.0;
+    }
+    const std::string terminated(text);
+    return std::strtod(terminated.c_str(), nullptr);
+}
