@@ -23,6 +23,9 @@ bool endsInLoneLeadByte(std::string_view text);
 // True when `part` occurs in `text` starting at the beginning of a character.
 bool holdsAtCharacter(std::string_view text, std::string_view part);
 
+// Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
+bool isUtf8(std::string_view text);
+
 // strtod of the text in the "C" locale, except that "0x…" reads as its leading zero and "inf",
 // "nan" as no number at all: the program's reading of a typed number.
 double referenceNumberReading(std::string_view text);

@@ -181,12 +181,26 @@ def skin_seeds():
     }
 
 
+def codec_seeds():
+    # The same bytes are read as a file name, as GBK text, as UTF-8 and as UTF-16.
+    return {
+        "gbk_text": gbk("汉字，　标题") + SECOND_BACKSLASH + LONE_LEAD,
+        "euro_byte": b"a\x80b\x80",
+        "euro_utf8_and_bom": "\ufeff€ ḿ".encode("utf-8"),
+        "four_byte_gb18030": "😀\u00e9".encode("gb18030") + b"\x81\x30",
+        "utf16_text": "汉字€😀".encode("utf-16-le"),
+        "lone_surrogates": b"\x00\xd8a\x00\x00\xdc" + "\ud7ff".encode("utf-16-le", "surrogatepass"),
+        "invalid_utf8": b"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe4\xb8",
+        "nul_inside": b"name\x00.TXT",
+    }
+
+
 def main():
     targets = {
         "text": text_seeds(), "notes_file": notes_seeds(), "cookie_merging": cookie_seeds(),
         "web_request": web_request_seeds(), "number_text": number_seeds(),
         "count_reading": count_seeds(), "text_markers": marker_seeds(),
-        "line_splitting": line_seeds(), "skin_format": skin_seeds(),
+        "line_splitting": line_seeds(), "skin_format": skin_seeds(), "codec": codec_seeds(),
     }
     shutil.rmtree(OUT, ignore_errors=True)
     for target, seeds in targets.items():
