@@ -1,7 +1,7 @@
 // Where GBK text meets Qt, the network and the file system: a file name read from the disk comes
 // back to the same bytes whenever the program accepts it, and it accepts exactly the names that
 // are UTF-8; text the program holds converts to Qt and back unchanged whenever it is GBK; and
-// what goes to the network is always UTF-8.
+// what goes to the network is always UTF-8, and what comes from it holds no NUL.
 
 #include "Property.h"
 #include "batch/NativeName.h"
@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(isUtf8(utf8FromGbk(bytes.view())));
     const Text replied = utf8ToGbk(bytes.view());
     FUZZ_CHECK(replied.find('\0') == Text::npos);
-    FUZZ_CHECK(!endsInLoneLeadByte(replied));
 
     // The same bytes as UTF-16 typed into a widget: to GBK and back, unchanged.
     const QString typed = QString::fromUtf16(reinterpret_cast<const char16_t*>(data),

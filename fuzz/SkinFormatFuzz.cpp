@@ -3,6 +3,7 @@
 // refuses gives nothing. Most inputs get a correct header first, so the records are reached.
 
 #include "Property.h"
+#include "SkinBlobBuilder.h"
 #include "skin/SkinChecksum.h"
 #include "skin/SkinFormat.h"
 #include "skin/SkinPalette.h"
@@ -14,49 +15,24 @@
 
 namespace {
 
-void put16(std::string& out, std::uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
-
-void put32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out += static_cast<char>((value >> shift) & 0xFF);
-    }
-}
-
 void putAt32(std::vector<unsigned char>& blob, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         blob[at + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
     }
 }
 
-std::span<const unsigned char> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
 std::string blobOf(const SkinScheme& scheme) {
-    std::string body;
-    const auto record = [&body](SkinRecord tag, const std::string& payload) {
-        put16(body, static_cast<std::uint16_t>(tag));
-        put32(body, static_cast<std::uint32_t>(payload.size()));
-        body += payload;
-    };
     std::string palette;
     for (const SkinColour& colour : scheme.palette) {
         palette += {static_cast<char>(colour.group), static_cast<char>(colour.role),
                     static_cast<char>(colour.red),   static_cast<char>(colour.green),
                     static_cast<char>(colour.blue),  static_cast<char>(colour.alpha)};
     }
-    record(SkinRecord::Palette, palette);
-    record(SkinRecord::Name, scheme.name);
-    record(SkinRecord::Style, scheme.styleSheet);
-    std::string blob(reinterpret_cast<const char*>(kSkinMagic), 4);
-    put16(blob, kSkinFormatVersion);
-    put16(blob, 3);
-    put32(blob, static_cast<std::uint32_t>(kSkinHeaderSize + body.size()));
-    put32(blob, skinChecksum(bytesOf(body)));
-    return blob + body;
+    BlobBuilder builder;
+    builder.add(SkinRecord::Palette, palette)
+        .add(SkinRecord::Name, scheme.name)
+        .add(SkinRecord::Style, scheme.styleSheet);
+    return builder.sealed();
 }
 
 bool sameScheme(const SkinScheme& a, const SkinScheme& b) {

@@ -28,7 +28,9 @@ run_target() {
     local name=$1 work=$scratch/$1 findings=$top/build-fuzz/findings/$1 start end
     mkdir -p "$work/found" "$work/tmp" "$findings"
     start=$(date +%s%N)
-    if TMPDIR=$work/tmp "$top/build-fuzz/bin/fuzz_$name" "$limit" -timeout=10 \
+    # Inputs stay below 1 KiB: longer ones find nothing new and slow every run of the
+    # routines that are quadratic by design (search from the start for each match).
+    if TMPDIR=$work/tmp "$top/build-fuzz/bin/fuzz_$name" "$limit" -max_len=1024 -timeout=10 \
         -artifact_prefix="$findings/" -print_final_stats=1 \
         "$work/found" "$top/fuzz/corpus/$name" >"$work/log" 2>&1; then
         end=$(date +%s%N)
