@@ -1,5 +1,9 @@
 #include "Property.h"
 
+#include "common/Codec.h"
+
+#include <QString>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,19 +37,30 @@ void propertyBroken(const char* property, const char* file, int line) {
 }
 
 std::vector<std::size_t> characterStarts(std::string_view text) {
+    const auto isLead = [&text](std::size_t pos) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        return byte >= 0x81 && byte <= 0xFE;
+    };
+    const auto isDigit = [&text](std::size_t pos) { return text[pos] >= '0' && text[pos] <= '9'; };
     std::vector<std::size_t> starts;
     for (std::size_t pos = 0; pos < text.size();) {
         starts.push_back(pos);
-        const bool lead = static_cast<unsigned char>(text[pos]) >= 0x80;
-        pos += lead && pos + 1 < text.size() ? 2 : 1;
+        if (!isLead(pos) || pos + 1 == text.size()) {
+            pos += 1;
+        } else if (pos + 3 < text.size() && isDigit(pos + 1) && isLead(pos + 2) &&
+                   isDigit(pos + 3)) {
+            pos += 4;
+        } else {
+            pos += 2;
+        }
     }
     return starts;
 }
 
 bool endsInLoneLeadByte(std::string_view text) {
     const std::vector<std::size_t> starts = characterStarts(text);
-    return !starts.empty() && starts.back() == text.size() - 1 &&
-           static_cast<unsigned char>(text.back()) >= 0x80;
+    const auto last = static_cast<unsigned char>(text.empty() ? 0 : text.back());
+    return !starts.empty() && starts.back() == text.size() - 1 && last >= 0x81 && last <= 0xFE;
 }
 
 bool holdsAtCharacter(std::string_view text, std::string_view part) {
@@ -117,4 +132,19 @@ bool isUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+bool onlyGbkCharacters(std::string_view text) {
+    const std::vector<std::size_t> starts = characterStarts(text);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        if (next - starts[i] > 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isCanonicalText(std::string_view text) {
+    return !toQt(text).contains(QChar::ReplacementCharacter) && !holdsAtCharacter(text, "\xA2\xE3");
 }

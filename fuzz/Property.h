@@ -12,8 +12,10 @@
 #define FUZZ_CHECK(property)                                                                       \
     ((property) ? static_cast<void>(0) : propertyBroken(#property, __FILE__, __LINE__))
 
-// Byte offsets where the characters of `text` start: a byte of 0x80 or above starts a
-// double-byte character, except in the last position, where it stands alone.
+// Byte offsets where the characters of `text` start: a byte from 0x81 to 0xFE leads a
+// double-byte character (or a four-byte one in the shape lead, digit, lead, digit), except in
+// the last position, where it stands alone; every other byte, 0x80 and 0xFF included, is a
+// character of its own.
 std::vector<std::size_t> characterStarts(std::string_view text);
 
 // True when the last character of `text` is a lead byte without its partner: written in front of
@@ -22,6 +24,13 @@ bool endsInLoneLeadByte(std::string_view text);
 
 // True when `part` occurs in `text` starting at the beginning of a character.
 bool holdsAtCharacter(std::string_view text, std::string_view part);
+
+// True when no character of the text is a GB18030 four-byte form, which GBK lacks.
+bool onlyGbkCharacters(std::string_view text);
+
+// True when the text converts to Unicode and back to the same bytes: every byte sequence is a
+// character, and the euro sign is the byte 0x80 GBK has, not its GB18030 form A2 E3.
+bool isCanonicalText(std::string_view text);
 
 // Strict UTF-8: no overlong form, no surrogate, nothing above U+10FFFF.
 bool isUtf8(std::string_view text);

@@ -19,13 +19,23 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool sameBytes(std::string_view a, std::string_view b, bool ignoreCase) {
-    if (a.size() != b.size()) {
+// Whether `needle` matches the text at the character start `at`. Without case, only an ASCII
+// letter that is a character of its own in the text may differ in case; every byte of a longer
+// character must be equal.
+bool matchesAt(std::string_view text, const std::vector<std::size_t>& starts,
+               std::vector<std::size_t>::const_iterator at, std::string_view needle,
+               bool ignoreCase) {
+    if (text.size() - *at < needle.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ignoreCase ? asciiLower(a[i]) != asciiLower(b[i]) : a[i] != b[i]) {
-            return false;
+    for (auto start = at; start != starts.end() && *start < *at + needle.size(); ++start) {
+        const std::size_t next = start + 1 == starts.end() ? text.size() : *(start + 1);
+        for (std::size_t pos = *start; pos < next && pos < *at + needle.size(); ++pos) {
+            const char wanted = needle[pos - *at];
+            const bool foldable = ignoreCase && next - *start == 1;
+            if (foldable ? asciiLower(text[pos]) != asciiLower(wanted) : text[pos] != wanted) {
+                return false;
+            }
         }
     }
     return true;
@@ -36,11 +46,29 @@ std::size_t referenceFind(std::string_view text, const std::vector<std::size_t>&
                           std::string_view needle, std::size_t from, bool ignoreCase) {
     for (auto start = std::lower_bound(starts.begin(), starts.end(), from); start != starts.end();
          ++start) {
-        if (sameBytes(text.substr(*start, needle.size()), needle, ignoreCase)) {
+        if (matchesAt(text, starts, start, needle, ignoreCase)) {
             return *start;
         }
     }
     return std::string_view::npos;
+}
+
+// The text without what it ends in that may be the start of a longer character: a lone lead
+// byte, or a lead byte and a digit, the first half of a four-byte form.
+std::string wholeCharacters(std::string text) {
+    for (;;) {
+        const std::vector<std::size_t> starts = characterStarts(text);
+        if (starts.empty()) {
+            return text;
+        }
+        const std::size_t last = starts.back();
+        const bool halfOfFour =
+            text.size() - last == 2 && text[last + 1] >= '0' && text[last + 1] <= '9';
+        if (!endsInLoneLeadByte(text) && !halfOfFour) {
+            return text;
+        }
+        text.resize(last);
+    }
 }
 
 bool isSpaceCharacter(std::string_view text, std::size_t start) {
@@ -176,13 +204,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkDecimal(input.ConsumeIntegral<long long>());
     const ExactText text(input.ConsumeRemainingBytesAsString());
 
-    // A needle cut off inside a character matches half of one, and the scan goes on behind it
-    // out of step with the text's characters: only its survival is checked.
+    // A needle that ends in part of a character matches the start of a longer one, and the
+    // scan goes on behind it out of step with the text's characters: only its survival is
+    // checked. A needle of whole characters is never part of a longer one.
     const ExactText rawNeedle(needle);
     splitText(text.view(), rawNeedle.view());
     replaceAll(text.view(), rawNeedle.view(), to, ignoreCase);
-    const ExactText wholeNeedle(endsInLoneLeadByte(needle) ? needle.substr(0, needle.size() - 1)
-                                                           : needle);
+    const ExactText wholeNeedle(wholeCharacters(needle));
     checkSplit(text.view(), wholeNeedle.view());
     checkSplit(text.view(), "\r\n");
     checkSplit(text.view(), "\xA3\xAC");

@@ -195,12 +195,32 @@ def codec_seeds():
     }
 
 
+def chat_text_seeds():
+    # host, key, secret and the typed question from the front, each ended by "\\" and a byte;
+    # the reply body after them; the three switches that give the settings from the back.
+    def seed(host, key, secret, question, reply):
+        front = b"".join(p.replace(b"\\", b"\\\\") + b"\\;" for p in (host, key, secret, question))
+        return front + reply + b"\x01\x01\x01"
+    key = b"0123456789abcdef0123456789abcdef"
+    return {
+        "typed_text_with_delimiters": seed(b"chat.example.org:8080", key, b"abc123def456",
+                                           gbk("a&b=c#d%e+f g 你好") + b"\r\n\x80",
+                                           "\ufeff€ 你好".encode("utf-8")),
+        "settings_in_the_wrong_form": seed(b"user@host/path?q#f", key.upper(), b"ABC123def456x",
+                                           b"%41%42&api_key=x", b"\xef\xbb\xbf\xef\xbb\xbf?"),
+        "bracketed_address": seed(b"[::1]:65535", key[:31] + b"g", b"", b"1+1", b"\xff\xfe"),
+        "four_byte_and_controls": seed(b"127.1", b"", b"", "😀".encode("gb18030") + b"\x1b\x7f",
+                                       "😀\x00after".encode("utf-8")),
+    }
+
+
 def main():
     targets = {
         "text": text_seeds(), "notes_file": notes_seeds(), "cookie_merging": cookie_seeds(),
         "web_request": web_request_seeds(), "number_text": number_seeds(),
         "count_reading": count_seeds(), "text_markers": marker_seeds(),
         "line_splitting": line_seeds(), "skin_format": skin_seeds(), "codec": codec_seeds(),
+        "chat_text": chat_text_seeds(),
     }
     shutil.rmtree(OUT, ignore_errors=True)
     for target, seeds in targets.items():
