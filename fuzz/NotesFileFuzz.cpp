@@ -1,5 +1,6 @@
-// The notes file: whatever bytes it holds, reading gives rows that a save writes back and a
-// second reading restores cell for cell; and rows typed by the user come back from a save
+// The notes file: whatever bytes it holds, reading gives one row per line after the first, rows
+// that a save writes back and a second reading restores cell for cell, and a limit on the rows
+// refuses exactly the files that hold more; rows typed by the user come back from a save
 // whenever the file format can carry them.
 
 #include "Property.h"
@@ -9,6 +10,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // cut off inside a character; whatever a save writes, reading gives back.
     const ExactText file(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<NoteRow> read = parseNotesText(file.view());
+    // One row per line after the first, the lines cut as the text library cuts them.
+    const std::size_t lines = splitText(file.view(), "\r\n").size();
+    FUZZ_CHECK(read.size() == (lines == 0 ? 0 : lines - 1));
+    // A limit on the rows refuses exactly the files that hold more.
+    const std::size_t rowLimit = size == 0 ? 0 : data[0] % 8;
+    const std::optional<std::vector<NoteRow>> limited = parseNotesText(file.view(), rowLimit);
+    FUZZ_CHECK(read.size() > rowLimit ? !limited.has_value() : limited == read);
     for (std::size_t i = 0; i < read.size(); ++i) {
         FUZZ_CHECK(formatCarries(read[i]) || i + 1 == read.size());
     }

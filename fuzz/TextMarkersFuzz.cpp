@@ -1,6 +1,7 @@
 // The markers of a line-splitting source: after expansion no backquote, tilde or line-break
 // marker is left where a character starts, at most one value marker was filled in, a text with
-// none left is expanded for good, and the text grows by a bounded amount.
+// none left is expanded for good, the text grows by a bounded amount, and a text fed in pieces
+// is expanded as the whole.
 
 #include "Property.h"
 #include "batch/TextMarkers.h"
@@ -43,6 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(countAtCharacters(again, empty) - countAtCharacters(expanded, empty) <= 1);
     }
+    // Fed in pieces that end anywhere, inside a character or between "%" and its letter, the
+    // expansion is the same.
+    const std::size_t pieceSize = size == 0 ? 1 : 1 + data[0] % 8;
+    TextMarkerExpander expander;
+    std::string inPieces;
+    for (std::size_t at = 0; at < size; at += pieceSize) {
+        expander.feed(source.view().substr(at, pieceSize), inPieces);
+    }
+    expander.finish(inPieces);
+    FUZZ_CHECK(inPieces == expanded);
+
     // The characters a source ends with stay whole: a text cut off inside a character stays cut
     // off at the same byte.
     FUZZ_CHECK(endsInLoneLeadByte(expanded) == endsInLoneLeadByte(source.view()));

@@ -143,7 +143,9 @@ def marker_seeds():
 
 
 def line_seeds():
-    return {
+    # The first byte: even runs operation 5 on a source file, odd feeds the splitter in pieces
+    # of 1 to 8 bytes (its bits above the lowest).
+    seeds = {
         "words_of_lines": b"X Y Z\r\nW\r\nX Q\r\n",
         "spaces": b"a  b\r\n c\r\nc d \r\n\r\n",
         "leaving_the_folder": b"../evil a\r\n..\r\n. x\r\n/abs x\r\nsub/name x\r\na\\b c\r\n",
@@ -154,7 +156,13 @@ def line_seeds():
         + LONE_LEAD,
         "chinese_names": gbk("名字 内容 更多\r\n名字 再一行\r\n"),
         "nul_ends_source": b"kept a\r\n\x00dropped b\r\n",
+        "euro_and_four_byte": b"\x80 a\r\n\xff\r\n" + "😀 x".encode("gb18030") + b"\r\n",
+        "long_first_word": b"w" * 300 + b" x\r\n" + gbk("名") * 90 + b" y",
     }
+    whole = {"operation_" + name: b"\x00" + data for name, data in seeds.items()}
+    pieces = {"pieces_" + name: bytes([1 + 2 * (i % 8)]) + data
+              for i, (name, data) in enumerate(seeds.items())}
+    return {**whole, **pieces}
 
 
 def skin_seeds():
