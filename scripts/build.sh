@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one preset ("default" or "asan"); fast when nothing changed.
+# Configures and builds one preset ("default", "asan" or "fuzz"); fast when nothing changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-default}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the normal and the sanitizer build, runs every test of both,
-# and makes and checks the Debian package from the normal build. Exits non-zero when anything
-# fails.
+# makes and checks the Debian package from the normal build, and fuzzes every parser of outside
+# data briefly. Exits non-zero when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -15,3 +15,6 @@ done
 echo "== package: build and check"
 "$top/scripts/package.sh"
 "$top/scripts/check_package.sh"
+# Every parser of outside data, fuzzed briefly from the seeds in the tree (about 20 s a target).
+echo "== fuzz: build and run the fuzz targets"
+"$top/scripts/fuzz.sh" 20

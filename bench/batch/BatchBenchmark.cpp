@@ -1,14 +1,15 @@
 // Times three batch operations on large folders, each against a plain baseline measured in
 // the same run on the same file system, and prints the ratios:
-//   rename 20,000 files            vs a loop of no-replace rename calls   (at most 1.5)
-//   merge 20,000 files of 1 KiB    vs cat of the same files               (at most 1.5)
+//   rename 20,000 files            vs a loop of no-replace rename calls   (at most 1.25)
+//   merge 20,000 files of 1 KiB    vs cat of the same files               (at most 1.2)
 //   split a 50 MB, 1,000,000-line source over 1,000 first words
 //                                  vs the awk one-liner writing every word of a line to the
-//                                     file named after its first word     (below 1.0)
+//                                     file named after its first word     (at most 0.3)
 // The operations run as the user runs them: a click of the page's button, on a shown page,
 // under the real event loop, clock and event pump.
 //
-//   bench_batch [work folder]      (default: a temporary folder under /tmp)
+//   bench_batch [work folder [rename] [merge] [split]]
+//       (default: a temporary folder under /tmp, all three)
 
 #include "batch/BatchOperations.h"
 #include "batch/BatchPage.h"
@@ -122,7 +123,6 @@ struct Measure {
     const char* name;
     const char* baseline;
     double limit;
-    bool strictlyBelow;
     std::vector<double> engine;
     std::vector<double> base;
 
@@ -140,10 +140,9 @@ struct Measure {
             std::printf(" %.3f", seconds);
         }
         std::printf("\n");
-        const bool ok = strictlyBelow ? ratio < limit : ratio <= limit;
-        std::printf("%-34s engine %7.3f s   %-26s %7.3f s   ratio %5.2f  (%s %.1f) %s\n", name,
-                    best(engine), baseline, best(base), ratio, strictlyBelow ? "<" : "<=", limit,
-                    ok ? "ok" : "OVER");
+        const bool ok = ratio <= limit;
+        std::printf("%-34s engine %7.3f s   %-26s %7.3f s   ratio %5.2f  (<= %.2f) %s\n", name,
+                    best(engine), baseline, best(base), ratio, limit, ok ? "ok" : "OVER");
         return ok;
     }
 };
@@ -169,7 +168,7 @@ public:
     }
 
     Measure renameFiles() {
-        Measure measure{"rename 20000 files (operation 0)", "renameat2 loop", 1.5, false, {}, {}};
+        Measure measure{"rename 20000 files (operation 0)", "renameat2 loop", 1.25, {}, {}};
         const std::string engineFolder = work_ + "/rename-engine";
         const std::string baseFolder = work_ + "/rename-base";
         for (int round = 0; round < kRepeats; ++round) {
@@ -204,7 +203,7 @@ public:
     }
 
     Measure mergeFiles() {
-        Measure measure{"merge 20000 files of 1 KiB (op. 4)", "cat", 1.5, false, {}, {}};
+        Measure measure{"merge 20000 files of 1 KiB (op. 4)", "cat", 1.2, {}, {}};
         const std::string folder = work_ + "/merge";
         emptyFolder(folder);
         std::vector<std::string> arguments{"cat"};
@@ -231,7 +230,7 @@ public:
     }
 
     Measure splitLines() {
-        Measure measure{"split 50 MB, 1e6 lines (op. 5)", "awk", 1.0, true, {}, {}};
+        Measure measure{"split 50 MB, 1e6 lines (op. 5)", "awk", 0.3, {}, {}};
         const std::string engineFolder = work_ + "/split-engine";
         const std::string awkFolder = work_ + "/split-awk";
         const std::string source = work_ + "/source.txt";
@@ -308,10 +307,20 @@ int main(int argc, char** argv) {
     std::printf("work folder: %s\n", work.c_str());
 
     Bench bench(work);
+    std::vector<std::string> chosen(argv + std::min(argc, 2), argv + argc);
+    const auto runs = [&chosen](const char* name) {
+        return chosen.empty() || std::find(chosen.begin(), chosen.end(), name) != chosen.end();
+    };
     std::vector<Measure> measures;
-    measures.push_back(bench.renameFiles());
-    measures.push_back(bench.mergeFiles());
-    measures.push_back(bench.splitLines());
+    if (runs("rename")) {
+        measures.push_back(bench.renameFiles());
+    }
+    if (runs("merge")) {
+        measures.push_back(bench.mergeFiles());
+    }
+    if (runs("split")) {
+        measures.push_back(bench.splitLines());
+    }
     std::printf("every run in seconds, then the best of %d runs of each:\n", kRepeats);
     bool ok = true;
     for (const Measure& measure : measures) {

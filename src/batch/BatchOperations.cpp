@@ -1,12 +1,12 @@
 #include "batch/BatchOperations.h"
 
+#include "batch/BatchFolder.h"
 #include "batch/BatchPaths.h"
 #include "batch/CountReading.h"
-#include "batch/FileBytes.h"
+#include "batch/FileText.h"
 #include "batch/LineSplitting.h"
 #include "batch/MatchingFiles.h"
-#include "batch/NoReplaceRename.h"
-#include "batch/TextMarkers.h"
+#include "batch/SummaryMerge.h"
 #include "common/Codec.h"
 
 #include <cerrno>
@@ -34,49 +34,74 @@ private:
     int last_ = -1;
 };
 
-// An empty or relative folder text names no folder the user chose: nothing is created there.
-bool namesAFolder(const Text& folder) {
-    return !folder.empty() && folder.front() == kPathSeparator;
+std::vector<MatchingEntry> listFromFields(const BatchRun& run, const BatchFolder& folder) {
+    return listMatchingEntries(folder, run.fields.read(BatchField::Type), run.pumpPendingMessages);
 }
 
-std::vector<Text> listFromFields(const BatchRun& run) {
-    return listMatchingFiles(run.fields.read(BatchField::Folder), run.fields.read(BatchField::Type),
-                             run.pumpPendingMessages);
+// True when the run may go on; otherwise the user is told why.
+bool namesAccepted(const BatchRun& run, BatchOperation operation, const Text& type,
+                   const Text& parameter) {
+    const auto refusal = refusalOfNames(static_cast<int>(operation), type, parameter);
+    if (refusal && run.refuse) {
+        run.refuse(*refusal);
+    }
+    return !refusal;
 }
 
-// After the listing no event runs until the operation returns, so texts read once after it
-// are the texts of every step.
+// Moves the listed `file` to the new name `name` when that is a valid target; a new name
+// that exists already is never replaced.
+void renameInFolder(const BatchFolder& folder, const Text& folderText, const MatchingEntry& file,
+                    const Text& name) {
+    const auto entry = BatchFolder::entryName(name);
+    if (entry && isValidTargetPath(folderText + kPathSeparator + name)) {
+        folder.renameWithoutReplacing(file.native, *entry);
+    }
+}
+
+// The folder is opened once, before the listing: every name of the run is looked up in the
+// folder listed, whatever the folder box says meanwhile. After the listing no event runs
+// until the operation returns, so texts read once after it are the texts of every step.
 
 void renameToSeries(const BatchRun& run) {
-    const std::vector<Text> files = listFromFields(run);
-    const Text folder = run.fields.read(BatchField::Folder);
+    const Text folderText = run.fields.read(BatchField::Folder);
+    const BatchFolder folder(folderText);
+    const std::vector<MatchingEntry> files = listFromFields(run, folder);
     const Text prefix = run.fields.read(BatchField::Parameter);
     const Text type = run.fields.read(BatchField::Type);
+    if (!namesAccepted(run, BatchOperation::RenameToSeries, type, prefix)) {
+        return;
+    }
     ProgressReport progress(run.setProgress);
     const long long count = static_cast<long long>(files.size());
     for (long long i = 1; i <= count; ++i) {
-        const Text target = folder + kPathSeparator + prefix + decimal(i) + "." + type;
-        if (isValidTargetPath(target)) {
-            renameWithoutReplacing(files[static_cast<std::size_t>(i - 1)], target);
-        }
+        Text name = prefix;
+        name.append(decimal(i)).append(".").append(type);
+        renameInFolder(folder, folderText, files[static_cast<std::size_t>(i - 1)], name);
         progress(progressPosition(i, count));
     }
 }
 
 void changeExtension(const BatchRun& run) {
-    const std::vector<Text> files = listFromFields(run);
-    const Text extension(extensionOf("." + run.fields.read(BatchField::Parameter)));
+    const Text folderText = run.fields.read(BatchField::Folder);
+    const BatchFolder folder(folderText);
+    const std::vector<MatchingEntry> files = listFromFields(run, folder);
+    const Text parameter = run.fields.read(BatchField::Parameter);
+    if (!namesAccepted(run, BatchOperation::ChangeExtension, {}, parameter)) {
+        return;
+    }
+    // Appended, not written "." + text: GCC 12 at -O2 warns falsely (-Wrestrict) about the
+    // inlined insert that form turns into.
+    Text dotted = ".";
+    dotted.append(parameter);
+    const Text extension(extensionOf(dotted));
     if (extension.size() < 2) {
         return;
     }
     ProgressReport progress(run.setProgress);
     const long long count = static_cast<long long>(files.size());
     for (long long i = 1; i <= count; ++i) {
-        const Text& file = files[static_cast<std::size_t>(i - 1)];
-        const Text target = withExtension(file, extension);
-        if (isValidTargetPath(target)) {
-            renameWithoutReplacing(file, target);
-        }
+        const MatchingEntry& file = files[static_cast<std::size_t>(i - 1)];
+        renameInFolder(folder, folderText, file, withExtension(file.name, extension));
         progress(progressPosition(i, count));
     }
 }
@@ -92,16 +117,19 @@ void generateFiles(const BatchRun& run) {
     const Text countText = run.fields.read(BatchField::Parameter);
     const long long count = fileCountOf(countText);
     const long long divisor = progressDivisorOf(countText);
-    const Text folder = run.fields.read(BatchField::Folder);
+    const BatchFolder folder(run.fields.read(BatchField::Folder));
     const Text type = run.fields.read(BatchField::Type);
     const Text content = run.fields.read(BatchField::Content);
-    if (!namesAFolder(folder)) {
+    if (!namesAccepted(run, BatchOperation::GenerateFiles, type, countText) || !folder.isOpen()) {
         return;
     }
     ProgressReport progress(run.setProgress);
     for (long long i = 1; i <= count; ++i) {
+        Text name = decimal(i);
+        name.append(".").append(type);
         errno = 0;
-        if (!replaceFileBytes(folder + kPathSeparator + decimal(i) + "." + type, content) &&
+        const auto entry = BatchFolder::entryName(name);
+        if (entry && !folder.writeFile(*entry, BatchFolder::WriteMode::Replace, content) &&
             failsForWholeFolder(errno)) {
             return;
         }
@@ -110,60 +138,47 @@ void generateFiles(const BatchRun& run) {
 }
 
 void deleteFiles(const BatchRun& run) {
-    const std::vector<Text> files = listFromFields(run);
+    const BatchFolder folder(run.fields.read(BatchField::Folder));
+    const std::vector<MatchingEntry> files = listFromFields(run, folder);
     ProgressReport progress(run.setProgress);
     const long long count = static_cast<long long>(files.size());
     for (long long i = 1; i <= count; ++i) {
-        deleteFile(files[static_cast<std::size_t>(i - 1)]);
+        folder.remove(files[static_cast<std::size_t>(i - 1)].native);
         progress(progressPosition(i, count));
     }
 }
 
+// The summary starts with what the content box holds and goes straight to the file; the box
+// never holds the files' texts. It is emptied once the new summary is in place, and keeps
+// its text when the summary cannot be written.
 void mergeIntoSummary(const BatchRun& run) {
-    const std::vector<Text> files = listFromFields(run);
-    // The collecting buffer holds file contents byte for byte, whatever their encoding; only
-    // its final state, empty, goes back into the edit box.
-    Text collected = run.fields.read(BatchField::Content);
+    const BatchFolder folder(run.fields.read(BatchField::Folder));
+    const std::vector<MatchingEntry> files = listFromFields(run, folder);
+    const Text leadingText = run.fields.read(BatchField::Content);
+    const auto summaryName = BatchFolder::entryName(summaryFileName());
     ProgressReport progress(run.setProgress);
     const long long count = static_cast<long long>(files.size());
-    for (long long i = 1; i <= count; ++i) {
-        appendFileTextUpToNul(files[static_cast<std::size_t>(i - 1)], collected);
-        progress(progressPosition(i, count));
+    if (folder.isOpen() && summaryName &&
+        mergeIntoSummaryFile(folder, *summaryName, leadingText, files,
+                             [&](long long done) { progress(progressPosition(done, count)); })) {
+        run.fields.write(BatchField::Content, {});
     }
-    const Text folder = run.fields.read(BatchField::Folder);
-    if (!namesAFolder(folder)) {
-        return;
-    }
-    replaceFileBytes(folder + kPathSeparator + summaryFileName(), collected);
-    run.fields.write(BatchField::Content, {});
 }
 
 void splitLines(const BatchRun& run) {
     run.fields.write(BatchField::Type, "txt");
     const Text source = run.fields.read(BatchField::Folder);
-    Text text;
-    if (namesAFolder(source)) {
-        appendFileTextUpToNul(source, text);
+    const BatchFolder folder(folderPartOf(source));
+    if (!folder.isOpen()) {
+        return;
     }
     ProgressReport progress(run.setProgress);
-    splitLinesIntoFiles(expandTextMarkers(text), folderPartOf(run.fields.read(BatchField::Folder)),
-                        [&progress](int position) { progress(position); });
+    // The source is the file the user chose: a link is followed to it.
+    splitFileIntoFiles(openRegularFile(source), folder,
+                       [&progress](int position) { progress(position); });
 }
 
-} // namespace
-
-int progressPosition(long long done, long long total) {
-    if (total <= 0 || done <= 0) {
-        return 0;
-    }
-    return done >= total ? kFullBar : static_cast<int>(done * kFullBar / total);
-}
-
-const Text& summaryFileName() {
-    return "汇总.TXT"_gbk;
-}
-
-void runBatchOperation(int operation, const BatchRun& run) {
+void runOperation(int operation, const BatchRun& run) {
     switch (static_cast<BatchOperation>(operation)) {
     case BatchOperation::RenameToSeries:
         renameToSeries(run);
@@ -185,5 +200,56 @@ void runBatchOperation(int operation, const BatchRun& run) {
         break;
     default:
         break;
+    }
+}
+
+} // namespace
+
+std::optional<Text> refusalOfNames(int operation, const Text& type, const Text& parameter) {
+    const auto holdsSeparator = [](const Text& text) {
+        return text.find(kPathSeparator) != Text::npos;
+    };
+    switch (static_cast<BatchOperation>(operation)) {
+    case BatchOperation::RenameToSeries:
+        if (holdsSeparator(parameter)) {
+            return "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
+        }
+        if (holdsSeparator(type)) {
+            return "文件类型不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
+        }
+        break;
+    case BatchOperation::ChangeExtension:
+        if (holdsSeparator(parameter)) {
+            return "新扩展名不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
+        }
+        break;
+    case BatchOperation::GenerateFiles:
+        if (holdsSeparator(type)) {
+            return "文件类型不能包含“/”：文件只能在所选目录中生成，请重新输入！"_gbk;
+        }
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+int progressPosition(long long done, long long total) {
+    if (total <= 0 || done <= 0) {
+        return 0;
+    }
+    return done >= total ? kFullBar : static_cast<int>(done * kFullBar / total);
+}
+
+const Text& summaryFileName() {
+    return "汇总.TXT"_gbk;
+}
+
+void runBatchOperation(int operation, const BatchRun& run) {
+    // A run that cannot go on (no memory left, an error of the platform) ends like a failed
+    // step: the program goes on, and every file not yet touched stays as it was.
+    try {
+        runOperation(operation, run);
+    } catch (...) {
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The six batch operations over the matching files of one folder or the lines of one text
-// file. A run works directly on the file system, asks nothing and reports nothing; a file that
-// cannot be renamed, created, read, written or deleted is skipped and the run goes on.
+// file. A run works directly on the file system and asks nothing; a file that cannot be
+// renamed, created, read, written or deleted is skipped and the run goes on. Only a name text
+// that would lead out of the folder is refused, before anything is touched. A run never
+// throws: a failure of any kind (memory included) ends it like a failed step.
 
 #include "common/Text.h"
 
 #include <functional>
+#include <optional>
 
 // The item index of the operation chooser.
 enum class BatchOperation {
@@ -40,11 +43,19 @@ struct BatchRun {
     std::function<void(int)> setProgress;
     // Lets pending events run; called by listings after each file found.
     std::function<void()> pumpPendingMessages;
+    // Tells the user why the run was refused (refusalOfNames); the run then ends.
+    std::function<void(const Text&)> refuse = {};
 };
 
 // Runs the operation with the chooser's item index `operation`; any other index (no item
 // chosen) does nothing.
 void runBatchOperation(int operation, const BatchRun& run);
+
+// Why a run of `operation` must not go on with these texts of the type and parameter boxes,
+// or nothing when it may. A text that becomes part of the new names (the prefix and the type
+// of a renaming, the new extension, the type of generated files) must not hold a separator:
+// every name a run gives stays directly inside the chosen folder.
+std::optional<Text> refusalOfNames(int operation, const Text& type, const Text& parameter);
 
 // The progress position after `done` of `total` steps: floor(done / total × 1000), never
 // above the bar's end, so a run that counts past its total shows a full bar.

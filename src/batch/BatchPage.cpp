@@ -155,8 +155,12 @@ void BatchPage::runChosenOperation() {
     const int operation = 组合框1->currentIndex();
     const RunInProgress running(runsInProgress_);
     PumpThrottle pump(services_.clock, [this] { services_.dialogs.pumpPendingMessages(); });
-    runBatchOperation(operation, {*fields_, [this](int position) { 进度条1->setValue(position); },
-                                  [&pump] { pump(); }});
+    runBatchOperation(
+        operation,
+        {*fields_, [this](int position) { 进度条1->setValue(position); }, [&pump] { pump(); },
+         [this](const Text& why) {
+             services_.dialogs.messageBox(why, {}, MessageStyle::Ok | MessageStyle::IconWarning);
+         }});
 }
 
 void BatchPage::hideProgressDisplay() {

@@ -13,17 +13,13 @@ inline constexpr long long kLargestFileCount = 2147483647;
 // full-width space (A1 A1) as a space; everything else unchanged.
 Text asciiFromFullWidth(std::string_view text);
 
-// The text read as a decimal real number: leading white space skipped, an optional sign,
-// digits with an optional point and fraction, an optional exponent; reading stops at the
-// first character that does not fit, and no number gives 0.
-double readRealNumber(std::string_view text);
-
 // The text read as a decimal integer: leading white space skipped, an optional sign, digits
 // up to the first non-digit; no number gives 0.
 long long readInteger(std::string_view text);
 
-// How many files a count text asks for: its real number with the fraction cut toward zero,
-// never below 0 and never above kLargestFileCount.
+// How many files a count text asks for: its decimal number, read as every number the user types
+// is read (parseNumber), with the fraction cut toward zero, never below 0 and never above
+// kLargestFileCount.
 long long fileCountOf(std::string_view countText);
 
 // The number the progress of a generation run is measured against: the count text read as an

@@ -1,5 +1,6 @@
 #include "batch/MatchingFiles.h"
 
+#include "batch/BatchFolder.h"
 #include "batch/BatchPaths.h"
 #include "batch/NativeName.h"
 #include "common/Codec.h"
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,7 +131,7 @@ struct FoundFile {
 // What the files are sorted by: small, so sorting a large folder moves little.
 struct SortEntry {
     NameKeyView key;
-    const FoundFile* file;
+    FoundFile* file;
 };
 
 // Folders, and the special files a folder of documents never holds (pipes, devices,
@@ -148,9 +150,15 @@ bool isListedFile(int folderFd, const dirent& entry) {
     return S_ISREG(status.st_mode);
 }
 
+// The entries of an open folder, read through a descriptor of its own.
 class Directory {
 public:
-    explicit Directory(const char* path) : handle_(::opendir(path)) {}
+    explicit Directory(const BatchFolder& folder) {
+        const int fd = ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && !(handle_ = ::fdopendir(fd))) {
+            ::close(fd);
+        }
+    }
     ~Directory() {
         if (handle_) {
             ::closedir(handle_);
@@ -161,7 +169,7 @@ public:
     DIR* get() const { return handle_; }
 
 private:
-    DIR* handle_;
+    DIR* handle_ = nullptr;
 };
 
 } // namespace
@@ -170,19 +178,15 @@ bool matchesTypePattern(std::string_view name, std::string_view type) {
     return TypePattern(type).matches(keyOfText(name));
 }
 
-std::vector<Text> listMatchingFiles(const Text& folder, const Text& type,
-                                    const std::function<void()>& pumpPendingMessages) {
-    std::vector<Text> paths;
-    if (folder.empty() || folder.front() != kPathSeparator) {
-        return paths;
+std::vector<MatchingEntry> listMatchingEntries(const BatchFolder& folder, const Text& type,
+                                               const std::function<void()>& pumpPendingMessages) {
+    std::vector<MatchingEntry> entries;
+    if (!folder.isOpen()) {
+        return entries;
     }
-    const auto nativeFolder = nativeName(folder);
-    if (!nativeFolder) {
-        return paths;
-    }
-    const Directory directory(nativeFolder->c_str());
+    const Directory directory(folder);
     if (!directory.get()) {
-        return paths;
+        return entries;
     }
     const TypePattern pattern(type);
     NameKey keys;
@@ -219,17 +223,32 @@ std::vector<Text> listMatchingFiles(const Text& folder, const Text& type,
     // still come in one fixed order.
     std::vector<SortEntry> order;
     order.reserve(found.size());
-    for (const FoundFile& file : found) {
+    for (FoundFile& file : found) {
         order.push_back({NameKeyView(keys).substr(file.keyStart, file.keyLength), &file});
     }
     std::sort(order.begin(), order.end(), [](const SortEntry& a, const SortEntry& b) {
         const int byKey = a.key.compare(b.key);
         return byKey != 0 ? byKey < 0 : a.file->native < b.file->native;
     });
-    const Text base = folder.back() == kPathSeparator ? folder : folder + kPathSeparator;
-    paths.reserve(order.size());
+    entries.reserve(order.size());
     for (const SortEntry& entry : order) {
-        paths.push_back(base + (entry.file->name.empty() ? entry.file->native : entry.file->name));
+        FoundFile& file = *entry.file;
+        Text name = file.name.empty() ? file.native : std::move(file.name);
+        entries.push_back({std::move(file.native), std::move(name)});
+    }
+    return entries;
+}
+
+std::vector<Text> listMatchingFiles(const Text& folder, const Text& type,
+                                    const std::function<void()>& pumpPendingMessages) {
+    std::vector<Text> paths;
+    const std::vector<MatchingEntry> entries =
+        listMatchingEntries(BatchFolder(folder), type, pumpPendingMessages);
+    const Text base =
+        !folder.empty() && folder.back() == kPathSeparator ? folder : folder + kPathSeparator;
+    paths.reserve(entries.size());
+    for (const MatchingEntry& entry : entries) {
+        paths.push_back(base + entry.name);
     }
     return paths;
 }

@@ -6,8 +6,22 @@
 #include "common/Text.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+class BatchFolder;
+
+// A file found by a listing: its name as the file system holds it, and as GBK text.
+struct MatchingEntry {
+    std::string native;
+    Text name;
+};
+
+// The files of the open `folder` that match "*." + `type`, by their names in listing order;
+// `pumpPendingMessages` runs after each file found.
+std::vector<MatchingEntry> listMatchingEntries(const BatchFolder& folder, const Text& type,
+                                               const std::function<void()>& pumpPendingMessages);
 
 // Full paths (folder, a separator unless the folder ends with one, name) of the files in
 // `folder`, not its sub-folders, whose names match "*." + `type`. `pumpPendingMessages` runs

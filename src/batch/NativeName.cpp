@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -32,7 +33,10 @@ std::optional<Text> textFromNativeName(std::string_view name) {
         return Text(name);
     }
     const QByteArray native(name.data(), static_cast<qsizetype>(name.size()));
-    const QString decoded = QFile::decodeName(native);
+    // Qt's own decoding of names drops a byte-order mark at the start, which would then name
+    // another file; it is a character of the name like any other.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = decoder.decode(native);
     if (QFile::encodeName(decoded) != native) {
         return std::nullopt;
     }

@@ -326,3 +326,39 @@ TEST_F(BatchPageTest, splittingSetsTheTypeBoxAndFillsTheFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// A name text that would lead out of the folder is refused with a warning box that says
+// why; the files stay as they were.
+TEST_F(BatchPageTest, aPrefixLeadingOutOfTheFolderIsRefusedWithAWarning) {
+    folder.write("a.txt", "A");
+    page->编辑框1->setText(toQt(folder.path()));
+    page->编辑框3->setText("../../out/esc");
+    choose(BatchOperation::RenameToSeries);
+    click();
+    const std::vector<DialogCall> boxes = dialogs.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, DialogCall::Message);
+    EXPECT_EQ(boxes[0].text,
+              gbkFromUtf8("前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！"));
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
+    EXPECT_EQ(folder.names(), std::vector<Text>{"a.txt"});
+    EXPECT_EQ(page->编辑框3->text(), "../../out/esc");
+}
+
+// The content box never holds the merged files: it is emptied once the summary is written,
+// and keeps its text when the summary cannot be written.
+TEST_F(BatchPageTest, aMergeThatCannotWriteKeepsTheContentBox) {
+    folder.write("a.txt", "A");
+    folder.makeFolder(summaryFileName());
+    page->编辑框1->setText(toQt(folder.path()));
+    page->编辑框4->setText(QString::fromUtf8("收集的内容"));
+    choose(BatchOperation::MergeIntoSummary);
+    click();
+    EXPECT_EQ(page->编辑框4->text(), QString::fromUtf8("收集的内容"));
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct CountCase {
@@ -29,7 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"exponent_without_digits", "7e", 7, 7},
         CountCase{"huge", "1e999", kLargestFileCount, 1}, CountCase{"tiny", "1e-999", 0, 1},
         CountCase{"many_digits", "99999999999999999999999", kLargestFileCount,
-                  9223372036854775807LL}),
+                  9223372036854775807LL},
+        // Written out with more digits than a double holds, a tiny count is still none and a
+        // huge one still the most, whatever the exponent's sign.
+        CountCase{"tiny_written_out", "0." + std::string(400, '0') + "1", 0, 0},
+        CountCase{"huge_with_negative_exponent", "1" + std::string(400, '0') + "e-5",
+                  kLargestFileCount, 9223372036854775807LL}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CountReading, readsCountAndProgressDivisor) {

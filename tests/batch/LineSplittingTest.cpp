@@ -2,12 +2,14 @@
 
 #include "FieldTexts.h"
 #include "TestFolder.h"
+#include "batch/BatchFolder.h"
 #include "batch/BatchOperations.h"
 #include "common/Codec.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -102,6 +104,16 @@ TEST_F(SplitLines, noLineWritesOutsideTheSourceFolder) {
     EXPECT_EQ(progress.back(), 1000);
 }
 
+// A name with a line break, an escape sequence or a tab in it is no name a user can handle;
+// the later words of a line are contents and go through as they are.
+TEST_F(SplitLines, firstWordsWithControlCharactersNameNoFile) {
+    split("a\x1B[2J x\r\nb\x7F y\r\nc\td z\r\nline\nbreak w\r\ncr\rhere u\r\n\x01 t\r\n"
+          "ok v\x1B\t\x7F");
+    EXPECT_EQ(TestFolder::namesIn(folder / "sub"), (Names{"ok.TXT", "source.txt"}));
+    EXPECT_EQ(target("ok.TXT"), "ok\r\nv\x1B\t\x7F\r\n");
+    EXPECT_EQ(progress.back(), 1000);
+}
+
 TEST_F(SplitLines, missingOrEmptySourceWritesNothing) {
     fields.texts[BatchField::Folder] = folder / "sub/missing.txt";
     fields.texts[BatchField::Type] = "jpg";
@@ -139,6 +151,10 @@ void splitLiterally(const Text& text, const Text& folder) {
         if (toQt(words[0]).contains(QRegularExpression("[?/\\\\<>*|:\"]"))) {
             continue;
         }
+        if (std::any_of(words[0].begin(), words[0].end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            continue;
+        }
         const Text target = folder + "/" + words[0] + ".TXT";
         for (const Text& word : words) {
             QFile file(toQt(target));
@@ -154,6 +170,20 @@ void splitLiterally(const Text& text, const Text& folder) {
     }
 }
 
+// The same text fed to the splitter in pieces of random sizes, empty ones included.
+void splitInPieces(const Text& text, const Text& folder, std::mt19937& random) {
+    LineCounter counter;
+    counter.feed(text);
+    const BatchFolder target(folder);
+    LineSplitter splitter(target, counter.finish(), {});
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = random() % 4;
+        splitter.feed(std::string_view(text).substr(pos, length));
+        pos += length;
+    }
+    splitter.finish();
+}
+
 std::map<Text, std::string> contentsOf(const TestFolder& folder) {
     std::map<Text, std::string> contents;
     for (const Text& name : folder.names()) {
@@ -163,8 +193,9 @@ std::map<Text, std::string> contentsOf(const TestFolder& folder) {
 }
 
 TEST(SplitLinesIntoFiles, givesTheFilesOfTheLiteralReading) {
-    const std::vector<std::string> pieces = {"a",  "b", "c", " ",    " ", "\r\n",     "\r\n", "\r",
-                                             "\n", ".", "/", "\x81", ":", "\xB0\xA1", "\xFF", "%"};
+    const std::vector<std::string> pieces = {"a",    "b",        "c",    " ", " ", "\r\n",
+                                             "\r\n", "\r",       "\n",   ".", "/", "\x81",
+                                             ":",    "\xB0\xA1", "\xFF", "%", "0", "\x80"};
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
         Text text;
@@ -173,12 +204,36 @@ TEST(SplitLinesIntoFiles, givesTheFilesOfTheLiteralReading) {
             text += pieces[random() % pieces.size()];
         }
         TestFolder fast;
+        TestFolder pieces;
         TestFolder literal;
         fast.write("a.TXT", "old\r\n");
+        pieces.write("a.TXT", "old\r\n");
         literal.write("a.TXT", "old\r\n");
         splitLinesIntoFiles(text, fast.path() + "/", {});
+        splitInPieces(text, pieces.path(), random);
         splitLiterally(text, literal.path() + "/");
         ASSERT_EQ(contentsOf(fast), contentsOf(literal)) << "source: " << text;
+        ASSERT_EQ(contentsOf(pieces), contentsOf(literal)) << "source: " << text;
+    }
+}
+
+// Lines are counted as the common splitting at CR LF counts them, wherever the text is cut.
+TEST(LineCounter, countsTheLinesOfTheCommonSplittingWhereverTheTextIsCut) {
+    const std::vector<std::string> pieces = {"a",    " ",        "\r\n", "\r",   "\n",
+                                             "\x81", "\xB0\xA1", "0",    "\x80", "\xFF"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        Text text;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            text += pieces[random() % pieces.size()];
+        }
+        const std::size_t cut = text.empty() ? 0 : random() % (text.size() + 1);
+        LineCounter counter;
+        counter.feed(std::string_view(text).substr(0, cut));
+        counter.feed(std::string_view(text).substr(cut));
+        ASSERT_EQ(counter.finish(), static_cast<long long>(splitText(text, "\r\n").size()))
+            << "source: " << text << ", cut after byte " << cut;
     }
 }
 

@@ -116,4 +116,14 @@ TEST_F(MatchingFiles, namesOutsideGbkAreListedAndNamesNoTextCanHoldAreSkipped) {
     EXPECT_EQ(*nativeName(paths[1]), folder.path() + "/\xF0\x9F\x98\x80.txt");
 }
 
+TEST_F(MatchingFiles, aNameStartingWithAByteOrderMarkIsListedUnderItsOwnName) {
+    const std::string native = folder.path() + "/\xEF\xBB\xBFmark.txt";
+    const int fd = ::open(native.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::vector<Text> paths = listMatchingFiles(folder.path(), "txt");
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(nativeName(paths[0]), native);
+}
+
 } // namespace

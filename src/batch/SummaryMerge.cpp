@@ -1,0 +1,104 @@
+#include "batch/SummaryMerge.h"
+
+#include "batch/FileText.h"
+#include "batch/ReplacementFile.h"
+
+#include <cstring>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// Large enough that merging many small files takes few writes, small beside any file.
+constexpr std::size_t kBufferBytes = 1024 * 1024;
+
+// The summary's bytes on their way out: gathered in the buffer, written when it is full.
+class SummaryOutput {
+public:
+    explicit SummaryOutput(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kBufferBytes)) {}
+
+    // Bytes of the summary so far, written or waiting.
+    off_t size() const { return written_ + static_cast<off_t>(used_); }
+
+    bool append(std::string_view bytes) {
+        if (used_ + bytes.size() > kBufferBytes) {
+            if (!flush()) {
+                return false;
+            }
+            if (bytes.size() > kBufferBytes) {
+                written_ += static_cast<off_t>(bytes.size());
+                return writeAll(fd_, bytes);
+            }
+        }
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return true;
+    }
+
+    // Reads the text into the buffer, writing it out whenever the buffer fills. False when
+    // a write fails; a file that fails to be read is taken back out.
+    bool appendText(FileText& text) {
+        const off_t start = size();
+        for (;;) {
+            if (used_ == kBufferBytes && !flush()) {
+                return false;
+            }
+            const std::size_t got = text.readInto(buffer_.get() + used_, kBufferBytes - used_);
+            if (got == 0) {
+                break;
+            }
+            used_ += got;
+        }
+        return !text.failed() || cutBackTo(start);
+    }
+
+    bool flush() {
+        const bool done = writeAll(fd_, {buffer_.get(), used_});
+        written_ += static_cast<off_t>(used_);
+        used_ = 0;
+        return done;
+    }
+
+private:
+    bool cutBackTo(off_t size) {
+        if (size >= written_) {
+            used_ = static_cast<std::size_t>(size - written_);
+            return true;
+        }
+        used_ = 0;
+        written_ = size;
+        return ::ftruncate(fd_, size) == 0 && ::lseek(fd_, size, SEEK_SET) == size;
+    }
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    off_t written_ = 0;
+};
+
+} // namespace
+
+bool mergeIntoSummaryFile(const BatchFolder& folder, const std::string& summaryName,
+                          std::string_view leadingText, const std::vector<MatchingEntry>& sources,
+                          const std::function<void(long long)>& afterFile) {
+    ReplacementFile summary(folder, summaryName);
+    if (!summary.isOpen()) {
+        return false;
+    }
+    SummaryOutput output(summary.descriptor());
+    if (!output.append(leadingText)) {
+        return false;
+    }
+    long long done = 0;
+    for (const MatchingEntry& source : sources) {
+        FileText text(folder.openForReading(source.native));
+        if (!output.appendText(text)) {
+            return false;
+        }
+        if (afterFile) {
+            afterFile(++done);
+        }
+    }
+    return output.flush() && summary.commit();
+}
