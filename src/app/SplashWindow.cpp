@@ -72,6 +72,12 @@ SplashWindow::SplashWindow(ProgramState& state, Dialogs& dialogs,
 }
 
 void SplashWindow::fadeTitle() {
+    // While the status texts step, a tick does not enter the fade again: a fade run nested in
+    // a status wait holds that wait, and the main window behind it, until the whole fade has
+    // run. The fade goes on with the first tick after the hand-over, to the same end.
+    if (steppingStatus_ && state_.fadeLevel != 0) {
+        return;
+    }
     if (state_.fadeLevel == 0) {
         setTitleColour(255, 0, 0);
         makeVisible();
@@ -94,11 +100,13 @@ void SplashWindow::stepDotsOnce() {
 }
 
 void SplashWindow::showStatusTexts() {
+    steppingStatus_ = true;
     for (const char* status :
          {"正在验证...", "正在启动...", "正在读取...", "正在初始化...", "准备就绪。"}) {
         透明标签2->setText(QString::fromUtf8(status));
         dialogs_.waitWithEvents(10);
     }
+    steppingStatus_ = false;
     if (fromQt(透明标签2->text()) == "准备就绪。"_gbk) {
         hide();
         openMainWindow_();

@@ -57,4 +57,5 @@ private:
     Dialogs& dialogs_;
     std::function<void()> openMainWindow_;
     bool activated_ = false;
+    bool steppingStatus_ = false;
 };

@@ -88,6 +88,30 @@ TEST_F(SplashWindowTest, StatusTextsStepThenTheMainWindowOpens) {
     EXPECT_EQ(mainWindowOpened, 1);
 }
 
+TEST_F(SplashWindowTest, FadeTicksWaitWhileTheStatusTextsStepAndTheFadeEndsAfterTheHandOver) {
+    // As after the first fade tick: the title is red, the splash shown, the fade under way.
+    state.fadeLevel = 12;
+    int waitsBeforeHandOver = -1;
+    SplashWindow stepping{state, dialogs, [&] {
+        waitsBeforeHandOver = static_cast<int>(waitTimes().size());
+        stepping.fadeTitle(); // the first tick delivered inside the main window's loop
+    }};
+    stepping.show();
+    int ticksDuringStatus = 0;
+    dialogs.duringCall = [&](const DialogCall& call) {
+        if (call.kind == DialogCall::Wait && waitsBeforeHandOver < 0) {
+            ++ticksDuringStatus;
+            stepping.fadeTitle();
+        }
+    };
+    stepping.showStatusTexts();
+    EXPECT_EQ(ticksDuringStatus, 5);
+    EXPECT_EQ(waitsBeforeHandOver, 5) << "no fade run held a status wait";
+    EXPECT_EQ(state.fadeLevel, 253);
+    EXPECT_EQ(stepping.titleColour(), QColor(255, 253, 253));
+    EXPECT_EQ(stepping._初始化时钟->period(), 0);
+}
+
 TEST_F(SplashWindowTest, ChangedStatusTextOpensNothing) {
     splash.show();
     dialogs.duringCall = [&](const DialogCall& call) {
