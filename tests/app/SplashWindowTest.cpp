@@ -92,10 +92,11 @@ TEST_F(SplashWindowTest, FadeTicksWaitWhileTheStatusTextsStepAndTheFadeEndsAfter
     // As after the first fade tick: the title is red, the splash shown, the fade under way.
     state.fadeLevel = 12;
     int waitsBeforeHandOver = -1;
-    SplashWindow stepping{state, dialogs, [&] {
-        waitsBeforeHandOver = static_cast<int>(waitTimes().size());
-        stepping.fadeTitle(); // the first tick delivered inside the main window's loop
-    }};
+    SplashWindow stepping{
+        state, dialogs, [&] {
+            waitsBeforeHandOver = static_cast<int>(waitTimes().size());
+            stepping.fadeTitle(); // the first tick delivered inside the main window's loop
+        }};
     stepping.show();
     int ticksDuringStatus = 0;
     dialogs.duringCall = [&](const DialogCall& call) {
