@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-// The largest count a run creates: the original counted in 32-bit integers.
+// The largest count a run creates, 2^31 - 1: a larger count asks for this many files.
 inline constexpr long long kLargestFileCount = 2147483647;
 
 // Every GBK full-width character of the ASCII range (lead byte A3) as its ASCII form, and the

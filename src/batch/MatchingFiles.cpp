@@ -15,8 +15,8 @@
 
 namespace {
 
-// A name as the original file system compares it: its UTF-16 units, each in upper case,
-// stored as two bytes, high byte first, so comparing the bytes compares the units.
+// A name as the listing orders and matches it: its UTF-16 units, each in upper case, stored
+// as two bytes, high byte first, so comparing the bytes compares the units.
 using NameKey = std::string;
 using NameKeyView = std::string_view;
 
@@ -96,7 +96,8 @@ bool holdsUnit(NameKeyView key, char16_t unit) {
     return false;
 }
 
-// How a name must look: "*." + type, with the two forms the original search treats apart.
+// How a name must look: "*." + type, except the two types read apart ("*": every name;
+// empty: the names without a dot).
 class TypePattern {
 public:
     explicit TypePattern(std::string_view type)
@@ -219,8 +220,8 @@ std::vector<MatchingEntry> listMatchingEntries(const BatchFolder& folder, const 
             pumpPendingMessages();
         }
     }
-    // Two names that differ only in case (possible here, not on the original platform)
-    // still come in one fixed order.
+    // Two names that differ only in case (a case-sensitive file system holds both) still
+    // come in one fixed order: by their bytes.
     std::vector<SortEntry> order;
     order.reserve(found.size());
     for (FoundFile& file : found) {

@@ -1,7 +1,7 @@
 #pragma once
-// Listing the files of one folder that match "*." + a type, as the directory search of the
-// program's original platform does: case does not matter, folders are skipped, and the names
-// come in the order that platform's usual file system keeps them, by name without case.
+// Listing the files of one folder that match "*." + a type: case does not matter, folders are
+// skipped, and the names come sorted by name without case (each UTF-16 unit in upper case), so
+// a folder is worked through in the same order whatever order the file system lists it in.
 
 #include "common/Text.h"
 
@@ -32,6 +32,6 @@ std::vector<Text> listMatchingFiles(const Text& folder, const Text& type,
                                     const std::function<void()>& pumpPendingMessages = {});
 
 // True when the file name `name` matches "*." + `type`: "*" stands for any run of characters
-// and "?" for one, letters match in either case. As on the original platform, the type "*"
-// matches every name and the empty type matches the names without a dot.
+// and "?" for one, letters match in either case. Two types are read apart: "*" matches every
+// name, dotted or not, and the empty type matches exactly the names without a dot.
 bool matchesTypePattern(std::string_view name, std::string_view type);

@@ -31,7 +31,7 @@ TEST_F(MatchingFiles, listsMatchingFilesByNameWithoutCaseAndPumpsPerFile) {
         folder.write(name, "x");
     }
     folder.makeFolder("folder.txt");
-    // Upper-cased, "_" sorts after the letters: the order the original file system keeps.
+    // Compared upper-cased, "_" (0x5F) sorts after the letters (0x41-0x5A).
     EXPECT_EQ(namesListed(folder.path(), "txt"),
               (std::vector<Text>{"1.txt", "A.TXT", "ab.txt", "a_b.txt", "b.txt"}));
     EXPECT_EQ(pumps, 5);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   gbkFromUtf8("ＴＸＴ"), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(TypePattern, matchesLikeTheOriginalSearch) {
+TEST_P(TypePattern, matchesStarDotTypeWithoutCase) {
     EXPECT_EQ(matchesTypePattern(GetParam().fileName, GetParam().type), GetParam().matches);
 }
 
