@@ -4,9 +4,9 @@
 
 #include "Property.h"
 #include "SkinBlobBuilder.h"
-#include "skin/SkinChecksum.h"
-#include "skin/SkinFormat.h"
-#include "skin/SkinPalette.h"
+#include "skinlib/SkinChecksum.h"
+#include "skinlib/SkinFormat.h"
+#include "skinlib/SkinPalette.h"
 
 #include <cstdint>
 #include <span>

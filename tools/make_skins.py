@@ -4,7 +4,7 @@
 Run it again after changing a scheme:  python3 tools/make_skins.py
 Only the Python standard library is used.
 
-A blob is our own format (src/skin/SkinFormat.h holds the reference):
+A blob is our own format (skinlib/SkinFormat.h holds the reference):
   header   2E 53 48 45, version 1 (u16), record count (u16), whole length (u32),
            CRC-32 of everything after the 16-byte header (u32); little-endian
   records  tag (u16), payload length (u32), payload:

@@ -4,7 +4,7 @@
 
 extern "C" {
 
-// Restyles every window of the program from a skin blob (see skin/SkinFormat.h): the
+// Restyles every window of the program from a skin blob (see skinlib/SkinFormat.h): the
 // application's palette and style sheet. A null skin with count 0 brings back the program's
 // own look. The password is not used (blobs are not encrypted), and hue, saturation and
 // brightness must be 0: this library applies a scheme as its blob gives it.

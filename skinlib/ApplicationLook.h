@@ -3,7 +3,7 @@
 // program follows. Remembers the program's own look the first time it is touched, so an
 // empty skin can bring it back.
 
-#include "skin/SkinFormat.h"
+#include "skinlib/SkinFormat.h"
 
 #include <QPalette>
 #include <QString>

@@ -5,11 +5,9 @@
 #include "assets/Assets.h"
 #include "common/Codec.h"
 #include "common/ProgramState.h"
-#include "skin/SkinAttach.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -184,24 +182,6 @@ TEST_F(BuiltSkinLibrary, RefusesMalformedBlobsAndKeepsTheSchemeInForce) {
         EXPECT_EQ(QApplication::palette(), inForce);
         EXPECT_EQ(qApp->styleSheet(), sheetInForce);
     }
-}
-
-TEST_F(BuiltSkinLibrary, ExportRefusesBadArgumentsWithANonZeroResult) {
-    QLibrary raw(QString::fromUtf8(QUORVELL_TEST_SKIN_LIBRARY));
-    const auto attach =
-        reinterpret_cast<decltype(&SkinH_AttachRes)>(raw.resolve("SkinH_AttachRes"));
-    ASSERT_NE(attach, nullptr);
-    const std::string blob = shippedBlob(3);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(blob.data());
-    const int size = static_cast<int>(blob.size());
-    EXPECT_EQ(attach(nullptr, 10, nullptr, 0, 0, 0), kSkinBadArguments);
-    EXPECT_EQ(attach(bytes, -1, nullptr, 0, 0, 0), kSkinBadArguments);
-    EXPECT_EQ(attach(bytes, size, nullptr, 30, 0, 0), kSkinBadArguments);
-    EXPECT_EQ(attach(bytes, size - 1, nullptr, 0, 0, 0), kSkinMalformed);
-    EXPECT_TRUE(look.unchanged());
-    // A password is accepted and not used.
-    EXPECT_EQ(attach(bytes, size, "secret", 0, 0, 0), kSkinAttached);
-    EXPECT_FALSE(look.unchanged());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "skin/SkinChecksum.h"
+#include "skinlib/SkinChecksum.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The palette a scheme gives: its colours set, in order, on top of a palette it starts from.
 
-#include "skin/SkinFormat.h"
+#include "skinlib/SkinFormat.h"
 
 #include <QPalette>
 

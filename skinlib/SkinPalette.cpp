@@ -1,4 +1,4 @@
-#include "skin/SkinPalette.h"
+#include "skinlib/SkinPalette.h"
 
 #include <QColor>
 

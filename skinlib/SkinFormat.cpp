@@ -1,6 +1,6 @@
-#include "skin/SkinFormat.h"
+#include "skinlib/SkinFormat.h"
 
-#include "skin/SkinChecksum.h"
+#include "skinlib/SkinChecksum.h"
 
 #include <QStringDecoder>
 #include <algorithm>

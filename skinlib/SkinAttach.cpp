@@ -1,7 +1,7 @@
-#include "skin/SkinAttach.h"
+#include "skinlib/SkinAttach.h"
 
-#include "skin/ApplicationLook.h"
-#include "skin/SkinFormat.h"
+#include "skinlib/ApplicationLook.h"
+#include "skinlib/SkinFormat.h"
 
 #include <QApplication>
 #include <QThread>

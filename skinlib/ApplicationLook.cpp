@@ -1,6 +1,6 @@
-#include "skin/ApplicationLook.h"
+#include "skinlib/ApplicationLook.h"
 
-#include "skin/SkinPalette.h"
+#include "skinlib/SkinPalette.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Skin blobs written record by record, for the tests and the fuzz target of the blob reader.
 
-#include "skin/SkinChecksum.h"
-#include "skin/SkinFormat.h"
+#include "skinlib/SkinChecksum.h"
+#include "skinlib/SkinFormat.h"
 
 #include <cstdint>
 #include <span>

@@ -1,10 +1,10 @@
-#include "skin/SkinFormat.h"
+#include "skinlib/SkinFormat.h"
 #include "Contrast.h"
 #include "SkinBlobBuilder.h"
 #include "app/SkinSchemes.h"
 #include "assets/Assets.h"
-#include "skin/SkinChecksum.h"
-#include "skin/SkinPalette.h"
+#include "skinlib/SkinChecksum.h"
+#include "skinlib/SkinPalette.h"
 
 #include <QColor>
 #include <QPalette>
