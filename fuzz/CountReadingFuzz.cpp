@@ -4,6 +4,7 @@
 
 #include "Property.h"
 #include "batch/CountReading.h"
+#include "common/NumberReading.h"
 
 #include <algorithm>
 #include <climits>

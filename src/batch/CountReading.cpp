@@ -3,27 +3,6 @@
 #include "common/NumberReading.h"
 
 #include <cmath>
-#include <limits>
-
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::size_t skipWhiteSpace(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && isWhiteSpace(text[pos])) {
-        ++pos;
-    }
-    return pos;
-}
-
-} // namespace
 
 Text asciiFromFullWidth(std::string_view text) {
     Text result;
@@ -42,22 +21,6 @@ Text asciiFromFullWidth(std::string_view text) {
         pos += length;
     }
     return result;
-}
-
-long long readInteger(std::string_view text) {
-    std::size_t pos = skipWhiteSpace(text);
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    long long value = 0;
-    constexpr long long limit = std::numeric_limits<long long>::max();
-    for (; pos < text.size() && isDigit(text[pos]); ++pos) {
-        const int digit = text[pos] - '0';
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return negative ? -value : value;
 }
 
 long long fileCountOf(std::string_view countText) {

@@ -13,16 +13,12 @@ inline constexpr long long kLargestFileCount = 2147483647;
 // full-width space (A1 A1) as a space; everything else unchanged.
 Text asciiFromFullWidth(std::string_view text);
 
-// The text read as a decimal integer: leading white space skipped, an optional sign, digits
-// up to the first non-digit; no number gives 0.
-long long readInteger(std::string_view text);
-
 // How many files a count text asks for: its decimal number, read as every number the user types
 // is read (parseNumber), with the fraction cut toward zero, never below 0 and never above
 // kLargestFileCount.
 long long fileCountOf(std::string_view countText);
 
 // The number the progress of a generation run is measured against: the count text read as an
-// integer, or, where that gives no positive number while the count does (a count written
-// "1e2" or ".5e1"), the count itself.
+// integer (readInteger), or, where that gives no positive number while the count does (a count
+// written "1e2" or ".5e1"), the count itself.
 long long progressDivisorOf(std::string_view countText);

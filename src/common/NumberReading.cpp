@@ -1,6 +1,7 @@
 #include "common/NumberReading.h"
 
 #include <charconv>
+#include <cstddef>
 #include <limits>
 #include <system_error>
 
@@ -50,18 +51,26 @@ bool isAboveRange(std::string_view mantissa, std::string_view exponent) {
     return lead + (negativePower ? -power : power) > 0;
 }
 
-} // namespace
-
-double parseNumber(std::string_view text) {
+// Where a number's digits start: after the leading blanks and the sign, if any. `negative`
+// tells whether that sign was "-".
+std::size_t skipBlanksAndSign(std::string_view text, bool& negative) {
     std::size_t pos = 0;
     while (pos < text.size() && isBlank(text[pos])) {
         ++pos;
     }
-    bool negative = false;
+    negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos] == '-';
         ++pos;
     }
+    return pos;
+}
+
+} // namespace
+
+double parseNumber(std::string_view text) {
+    bool negative = false;
+    std::size_t pos = skipBlanksAndSign(text, negative);
 
     const std::size_t mantissaStart = pos;
     pos = skipDigits(text, pos);
@@ -103,4 +112,16 @@ double parseNumber(std::string_view text) {
             isAboveRange(mantissa, exponent) ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -magnitude : magnitude;
+}
+
+long long readInteger(std::string_view text) {
+    bool negative = false;
+    std::size_t pos = skipBlanksAndSign(text, negative);
+    long long value = 0;
+    constexpr long long limit = std::numeric_limits<long long>::max();
+    for (; pos < text.size() && isDigit(text[pos]); ++pos) {
+        const int digit = text[pos] - '0';
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    return negative ? -value : value;
 }

@@ -27,3 +27,7 @@ void ModuleSoundPlayer::stop() {
         player_->stop();
     }
 }
+
+bool ModuleSoundPlayer::clipLoaded() const {
+    return player_ && player_->clipLoaded();
+}

@@ -26,6 +26,9 @@ public:
     void playLooped(std::string_view clipName) override;
     void stop() override;
 
+    // The module's player has the clip decoded; false before the first play.
+    bool clipLoaded() const override;
+
     // The module has been loaded and has made its player.
     bool hasPlayer() const { return player_ != nullptr; }
 

@@ -19,8 +19,7 @@ public:
     void playLooped(std::string_view clipName) override;
     void stop() override;
 
-    // The last clip asked for was found among the embedded files and decoded.
-    bool clipLoaded() const;
+    bool clipLoaded() const override;
 
 private:
     // Made on the first play, so a run without an alarm never opens the audio system.

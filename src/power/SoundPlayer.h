@@ -12,4 +12,7 @@ public:
     virtual void playLooped(std::string_view clipName) = 0;
     // Stops whatever plays; nothing playing is fine.
     virtual void stop() = 0;
+    // The last clip asked for was found among the embedded files and decoded, ready to play. A
+    // player that decodes nothing (or has played nothing yet) says false.
+    virtual bool clipLoaded() const { return false; }
 };

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -29,12 +30,31 @@ std::string statusField(qint64 pid, const std::string& name) {
     return {};
 }
 
+// True once the program's main window is up. The window loads the skin library from beside the
+// program as it is made (to apply the program's own look), and once it is made the program's
+// main thread waits for events again: in poll, the call its event loop waits in.
+bool mainWindowUp(qint64 pid) {
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::ifstream maps(process + "/maps");
+    bool skinLibraryLoaded = false;
+    for (std::string line; !skinLibraryLoaded && std::getline(maps, line);) {
+        skinLibraryLoaded = line.ends_with("/libSkinH_EL.so");
+    }
+    if (!skinLibraryLoaded) {
+        return false;
+    }
+    std::ifstream syscall(process + "/syscall");
+    std::string number;
+    syscall >> number;
+    return number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll);
+}
+
 // The program in a home folder of its own, which it shares with nothing else.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
-    // Starts the program and waits long enough for the splash to hand over to the main window.
+    // Starts the program and waits until the splash has handed over to the main window.
     void start() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
@@ -44,8 +64,13 @@ protected:
         endWithTheTest(program);
         program.start(QUORVELL_PROGRAM_PATH, {});
         ASSERT_TRUE(program.waitForStarted(5000));
-        QTest::qWait(1500);
+        const bool up = QTest::qWaitFor(
+            [this] {
+                return program.state() != QProcess::Running || mainWindowUp(program.processId());
+            },
+            30'000);
         ASSERT_EQ(program.state(), QProcess::Running) << "the program ended by itself";
+        ASSERT_TRUE(up) << "the main window did not come up";
     }
 
     // Sends `signal` and expects the program to end as its exit command ends it.

@@ -131,7 +131,8 @@ TEST_F(SplashWindowTest, FirstShowRunsTheStatusRoutineOnce) {
     QTRY_COMPARE_WITH_TIMEOUT(mainWindowOpened, 1, 3000);
     splash.show();
     splash.activateWindow();
-    QTest::qWait(50);
+    // Once the splash is the active window again, its activation has been handled.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&splash));
     EXPECT_EQ(mainWindowOpened, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -81,16 +82,17 @@ MockService::MockService(const PrivateBus& bus, const QStringList& dbusmockArgum
     environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     process_.setProcessEnvironment(environment);
     endWithTheTest(process_);
+    // Watched before the mock starts, so its taking the name cannot be missed.
+    QDBusServiceWatcher watcher(service_, connection_, QDBusServiceWatcher::WatchForRegistration);
+    bool registered = false;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered,
+                     [&registered] { registered = true; });
     process_.start(QStringLiteral(QUORVELL_SYSTEM_PYTHON),
                    QStringList{"-m", "dbusmock"} + dbusmockArguments);
-    const QDeadlineTimer deadline(20'000);
-    while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
-        if (connection_.interface()->isServiceRegistered(service_).value()) {
-            started_ = true;
-            return;
-        }
-        QTest::qWait(25);
-    }
+    // Until the mock owns its name on the bus, or ends without it.
+    (void)QTest::qWaitFor([&] { return registered || process_.state() == QProcess::NotRunning; },
+                          20'000);
+    started_ = connection_.interface()->isServiceRegistered(service_).value();
 }
 
 MockService::~MockService() {

@@ -5,6 +5,7 @@
 #include "power/ModuleSoundPlayer.h"
 #include "power/QtSoundPlayer.h"
 
+#include "EventLoop.h"
 #include "assets/Assets.h"
 
 #include <QElapsedTimer>
@@ -73,7 +74,8 @@ TEST(QtSoundPlayer, WithoutAnAudioDeviceLoadsTheClipAndNeverWaits) {
     // The clip is found and decoded even where no device can play it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return player.clipLoaded(); }, 3'000));
     player.playLooped(kRingtoneClip); // ringing again starts over
-    QTest::qWait(100);
+    ASSERT_TRUE(deliverPostedEvents()) << "what the restart set in motion is handled first";
+    EXPECT_TRUE(player.clipLoaded());
     player.stop();
     player.stop();
     EXPECT_LT(elapsed.elapsed(), 5'000);
@@ -89,7 +91,8 @@ TEST(ModuleSoundPlayer, LoadsTheModuleOnTheFirstRingAndPlaysAndStopsTheRingtone)
     elapsed.start();
     player.playLooped(kRingtoneClip);
     ASSERT_TRUE(player.hasPlayer()) << "the module was not found beside the program";
-    QTest::qWait(100);
+    // The module's player decodes the clip, so the ring starts over on a clip in play.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.clipLoaded(); }, 3'000));
     player.playLooped(kRingtoneClip); // ringing again starts over with the same player
     player.stop();
     player.stop();
