@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/syscall.h>
 
@@ -32,7 +33,8 @@ std::string statusField(qint64 pid, const std::string& name) {
 
 // True once the program's main window is up. The window loads the skin library from beside the
 // program as it is made (to apply the program's own look), and once it is made the program's
-// main thread waits for events again: in poll, the call its event loop waits in.
+// main thread waits for events again: in poll, the call its event loop waits in. Where the
+// system does not show another process's system call, the main thread's sleeping stands in.
 bool mainWindowUp(qint64 pid) {
     const std::string process = "/proc/" + std::to_string(pid);
     std::ifstream maps(process + "/maps");
@@ -45,8 +47,15 @@ bool mainWindowUp(qint64 pid) {
     }
     std::ifstream syscall(process + "/syscall");
     std::string number;
-    syscall >> number;
-    return number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll);
+    if (syscall >> number) {
+        return number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll);
+    }
+    // "<pid> (<name>) <state> …": the state follows the last ")".
+    std::ifstream stat(process + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && line.compare(nameEnd, 3, ") S") == 0;
 }
 
 // The program in a home folder of its own, which it shares with nothing else.
