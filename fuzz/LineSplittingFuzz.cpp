@@ -155,8 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             out.write(source.data(), static_cast<std::streamsize>(source.size()));
         }
         Fields fields((inner / kSourceName).string());
-        runBatchOperation(static_cast<int>(BatchOperation::SplitLinesIntoFiles),
-                          {fields, setProgress, {}});
+        runBatchOperation(BatchOperation::SplitLinesIntoFiles, {fields, setProgress, {}});
     } else {
         const BatchFolder folder(inner.string());
         LineSplitter splitter(folder, lines, setProgress);

@@ -15,11 +15,7 @@
 #include "batch/BatchPage.h"
 #include "common/Clock.h"
 #include "common/Codec.h"
-#include "common/ProgramState.h"
 #include "common/QtDialogs.h"
-#include "common/Services.h"
-// Never asks the system to power off; plays nothing.
-#include "FakeServices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -285,13 +281,9 @@ private:
     }
 
     std::string work_;
-    ProgramState state_;
     QtDialogs dialogs_;
     SystemClock clock_;
-    FakePowerService power_;
-    FakeSoundPlayer sound_;
-    Services services_{state_, dialogs_, clock_, power_, sound_, {}, [] {}};
-    BatchPage page_{services_, nullptr};
+    BatchPage page_{dialogs_, clock_, nullptr};
 };
 
 } // namespace

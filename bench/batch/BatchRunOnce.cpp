@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     fields.texts[BatchField::Type] = argc > 3 ? fromQt(QString::fromLocal8Bit(argv[3])) : "txt";
     int lastProgress = -1;
     const auto start = std::chrono::steady_clock::now();
-    runBatchOperation(static_cast<int>(merge ? BatchOperation::MergeIntoSummary
-                                             : BatchOperation::SplitLinesIntoFiles),
+    runBatchOperation(merge ? BatchOperation::MergeIntoSummary
+                            : BatchOperation::SplitLinesIntoFiles,
                       {fields, [&lastProgress](int position) { lastProgress = position; }, {}});
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -4,13 +4,8 @@
 //
 //     build/bin/bench_notes
 
-#include "common/Clock.h"
 #include "common/Codec.h"
 #include "common/Dialogs.h"
-#include "common/ProgramState.h"
-#include "common/Services.h"
-// Never asks the system to power off; plays nothing.
-#include "FakeServices.h"
 #include "notes/NotesFile.h"
 #include "notes/NotesPage.h"
 
@@ -127,17 +122,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ProgramState state;
     AnsweringDialogs dialogs;
-    SystemClock clock;
-    FakePowerService power;
-    FakeSoundPlayer sound;
-    Services services{state, dialogs, clock, power, sound, {}, [] {}};
-    services.paths.documentsDir = fromQt(documents.path());
-    const Text path = notesFilePath(services.paths.documentsDir);
+    const Text documentsDir = fromQt(documents.path());
+    const Text path = notesFilePath(documentsDir);
     const QString fileName = toQt(path);
 
-    NotesPage page(services, nullptr);
+    NotesPage page(dialogs, documentsDir, nullptr);
     page.resize(440, 280);
     page.show();
     QApplication::processEvents();

@@ -8,6 +8,8 @@ GraphicButton::GraphicButton(const QPixmap& normal, std::function<QPixmap()> hov
                              const QString& role, QWidget* parent)
     : QAbstractButton(parent), normal_(normal), loadHover_(std::move(hover)) {
     setCursor(Qt::PointingHandCursor);
+    // Hover events: Qt repaints the button when the mouse comes over it or leaves it, and the
+    // face follows underMouse().
     setAttribute(Qt::WA_Hover);
     setAccessibleName(role);
     setToolTip(role);
@@ -33,14 +35,4 @@ void GraphicButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(242, 165, 65, 160), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-}
-
-void GraphicButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void GraphicButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }

@@ -2,7 +2,6 @@
 
 #include "app/ClockLine.h"
 #include "app/GraphicButton.h"
-#include "app/Navigation.h"
 #include "app/PageButton.h"
 #include "app/SettingsPage.h"
 #include "assets/Assets.h"
@@ -76,18 +75,20 @@ void MainWindow::buildForm() {
     // The page buttons do the navigation; the control's own tab strip is not drawn.
     选择夹2->tabBar()->hide();
     选择夹2->setDocumentMode(true);
-    powerPage = new PowerPage(services_, 选择夹2);
-    batchPage = new BatchPage(services_, 选择夹2);
-    notesPage = new NotesPage(services_, 选择夹2);
-    calcPage = new CalcPage(services_, 选择夹2);
+    powerPage = new PowerPage(services_.dialogs, services_.clock, services_.power, services_.sound,
+                              services_.state, 选择夹2);
+    batchPage = new BatchPage(services_.dialogs, services_.clock, 选择夹2);
+    notesPage = new NotesPage(services_.dialogs, services_.paths.documentsDir, 选择夹2);
+    calcPage = new CalcPage(services_.dialogs, 选择夹2);
     chatPage = new ChatPage(services_, 选择夹2);
-    settingsPage = new SettingsPage(services_, 选择夹2);
+    settingsPage = new SettingsPage(services_.appearance, services_.paths, 选择夹2);
+    // Added in the order of Page, so each page's index is its Page.
     for (QWidget* page : std::initializer_list<QWidget*>{powerPage, batchPage, notesPage, calcPage,
                                                          chatPage, settingsPage}) {
         page->setAutoFillBackground(true);
         选择夹2->addTab(page, page->objectName());
     }
-    选择夹2->setCurrentIndex(0);
+    选择夹2->setCurrentIndex(static_cast<int>(Page::Power));
 
     图片框3 = pictureBox(图片框1, "图片框3", 60, 40, 440, 10, "strip.png");
     图片框3->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -97,7 +98,9 @@ void MainWindow::buildForm() {
     for (std::size_t i = 0; i < kPageButtons.size(); ++i) {
         const PageButtonSpec& spec = kPageButtons[i];
         // 超级按钮5 and 超级按钮6 stand on the window itself, the others on the background.
-        QWidget* parent = spec.page == 3 || spec.page == 4 ? static_cast<QWidget*>(this) : 图片框1;
+        QWidget* parent = spec.page == Page::Calc || spec.page == Page::Chat
+                              ? static_cast<QWidget*>(this)
+                              : 图片框1;
         *buttons[i] = placeControl(new PageButton(QString::fromUtf8(spec.caption), parent),
                                    spec.name, spec.left, 16, 50, 25);
         connect(*buttons[i], &QPushButton::clicked, this,
@@ -186,10 +189,10 @@ void MainWindow::addTrayIcon() {
     }
 }
 
-void MainWindow::showPage(int page) {
+void MainWindow::showPage(Page page) {
     for (const PageButtonSpec& spec : kPageButtons) {
         if (spec.page == page) {
-            选择夹2->setCurrentIndex(page);
+            选择夹2->setCurrentIndex(static_cast<int>(page));
             滑块->move(spec.left, 滑块->y());
             return;
         }
@@ -197,13 +200,8 @@ void MainWindow::showPage(int page) {
 }
 
 void MainWindow::updateClockLine() {
-    Text line = clockLineText(services_.clock.now(), services_.state.powerStatusText,
-                              services_.state.alarmStatusText);
-    // A tick that finds the line as it stands writes nothing.
-    if (line != clockLineShown_) {
-        powerPage->标签5导航->setText(toQt(line));
-        clockLineShown_ = std::move(line);
-    }
+    powerPage->showClockLine(clockLineText(services_.clock.now(), services_.state.powerStatusText,
+                                           services_.state.alarmStatusText));
 }
 
 void MainWindow::handleTrayEvent(TrayEvent type) {

@@ -2,8 +2,8 @@
 // The program's working window: six page buttons over a page control with one tool per page,
 // the graphic buttons at its edges, the tray icon and the clock line.
 
+#include "app/Navigation.h"
 #include "app/TrayEvents.h"
-#include "common/Text.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -27,11 +27,12 @@ struct Services;
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
+    // The window hands each page the services it uses.
     explicit MainWindow(Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Click of a page button: its page, and the bar under it.
-    void showPage(int page);
+    void showPage(Page page);
     // Tick of 时钟1.
     void updateClockLine();
     // The tray icon's events, numbered as the program numbers them.
@@ -87,8 +88,6 @@ private:
     void addTrayIcon();
 
     Services& services_;
-    // The text 标签5导航 was last given by the clock line.
-    Text clockLineShown_;
     QPoint dragOffset_;
     bool dragging_ = false;
 };

@@ -8,6 +8,8 @@ PageButton::PageButton(const QString& caption, QWidget* parent) : QPushButton(ca
     setFlat(true);
     // A click shows its page; only the keyboard needs the focus ring.
     setFocusPolicy(Qt::TabFocus);
+    // Hover events: Qt repaints the button when the mouse comes over it or leaves it, and the
+    // face follows underMouse().
     setAttribute(Qt::WA_Hover);
     setFont(formFont("楷体", 12));
 }
@@ -25,14 +27,4 @@ void PageButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(ring, 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
-}
-
-void PageButton::enterEvent(QEnterEvent* event) {
-    QPushButton::enterEvent(event);
-    update();
-}
-
-void PageButton::leaveEvent(QEvent* event) {
-    QPushButton::leaveEvent(event);
-    update();
 }

@@ -1,13 +1,12 @@
 #include "app/SettingsPage.h"
 
+#include "app/Appearance.h"
 #include "app/SkinLocation.h"
 #include "app/SkinSchemes.h"
 #include "app/WindowAlpha.h"
 #include "assets/Assets.h"
 #include "common/Codec.h"
 #include "common/FormLayout.h"
-#include "common/ProgramState.h"
-#include "common/Services.h"
 #include "common/WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -16,8 +15,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-SettingsPage::SettingsPage(Services& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+SettingsPage::SettingsPage(Appearance& appearance, const ProgramPaths& paths, QWidget* parent)
+    : QWidget(parent), appearance_(appearance), paths_(paths) {
     setObjectName("其他设置");
     透明标签窗口 = placeControl(new QLabel(QString::fromUtf8("窗口透明数值："), this),
                                 "透明标签窗口", 5, 16, 280, 20);
@@ -72,23 +71,22 @@ SettingsPage::SettingsPage(Services& services, QWidget* parent)
 }
 
 void SettingsPage::locateSkinLibrary(const Text& preferred) {
-    ::locateSkinLibrary(services_.state, services_.paths, preferred);
+    appearance_.skinLibraryPath = ::locateSkinLibrary(paths_, preferred);
 }
 
 void SettingsPage::applyCurrentSkin() {
     // The result is deliberately ignored: without a usable library the program keeps its look.
-    skinLibrary_.applySkin(services_.state.skinLibraryPath, services_.state.skinData, nullptr, 0, 0,
-                           0);
+    skinLibrary_.applySkin(appearance_.skinLibraryPath, appearance_.skinData, nullptr, 0, 0, 0);
 }
 
 void SettingsPage::chooseScheme(int radio) {
     const QByteArray blob = assetBytes(QString::fromUtf8(kSkinSchemes[radio - 1].blobName));
-    services_.state.skinData.assign(blob.constData(), static_cast<std::size_t>(blob.size()));
+    appearance_.skinData.assign(blob.constData(), static_cast<std::size_t>(blob.size()));
     applyCurrentSkin();
 }
 
 void SettingsPage::showWindowAlpha(int position) {
-    services_.state.windowAlpha = windowAlphaForSlider(position);
-    setWindowAlpha(*window(), services_.state.windowAlpha);
-    透明标签窗口->setText(toQt(windowAlphaCaption(services_.state.windowAlpha)));
+    appearance_.windowAlpha = windowAlphaForSlider(position);
+    setWindowAlpha(*window(), appearance_.windowAlpha);
+    透明标签窗口->setText(toQt(windowAlphaCaption(appearance_.windowAlpha)));
 }

@@ -2,27 +2,30 @@
 // Page 5 "其他设置": the window's opacity and the nine colour schemes.
 
 #include "app/SkinLibrary.h"
+#include "common/ProgramPaths.h"
 #include "common/Text.h"
 
 #include <QWidget>
 
+class Appearance;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QSlider;
-struct Services;
 
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
-    SettingsPage(Services& services, QWidget* parent);
+    // The page keeps the look in `appearance`; the skin library is looked for in the folders
+    // `paths` names.
+    SettingsPage(Appearance& appearance, const ProgramPaths& paths, QWidget* parent);
 
     // Duties of the main window's creation: settle where the skin library lies, starting
     // from `preferred`, then hand it the scheme chosen so far.
     void locateSkinLibrary(const Text& preferred);
     void applyCurrentSkin();
 
-    // Click of 单选框1 … 单选框9: the scheme becomes skinData and is handed to the library,
+    // Click of 单选框1 … 单选框9: the scheme becomes the skin data and is handed to the library,
     // even when it is the scheme already in force.
     void chooseScheme(int radio);
     // Position change of 滑块条1: the main window's opacity and the caption above the slider.
@@ -51,6 +54,7 @@ public:
     QLabel* 透明标签窗口10 = nullptr;
 
 private:
-    Services& services_;
+    Appearance& appearance_;
+    const ProgramPaths& paths_;
     SkinLibrary skinLibrary_;
 };

@@ -1,7 +1,6 @@
 #include "app/SkinLocation.h"
 
 #include "common/Codec.h"
-#include "common/ProgramState.h"
 
 #include <QFileInfo>
 
@@ -21,18 +20,19 @@ Text systemDirectoryWithSlash(const ProgramPaths& paths) {
     return directory;
 }
 
-void locateSkinLibrary(ProgramState& state, const ProgramPaths& paths, const Text& preferred) {
-    state.skinLibraryPath = trimSpaces(preferred);
-    if (fileExists(state.skinLibraryPath)) {
-        return;
+Text locateSkinLibrary(const ProgramPaths& paths, const Text& preferred) {
+    Text path = trimSpaces(preferred);
+    if (fileExists(path)) {
+        return path;
     }
     const Text besideProgram = paths.programDir + "/" + kSkinLibraryFileName;
     if (fileExists(besideProgram)) {
-        state.skinLibraryPath = besideProgram;
+        path = besideProgram;
     }
     // Checked whatever the program's folder held, so a system-wide copy wins.
     const Text systemWide = systemDirectoryWithSlash(paths) + kSkinLibraryFileName;
     if (fileExists(systemWide)) {
-        state.skinLibraryPath = systemWide;
+        path = systemWide;
     }
+    return path;
 }

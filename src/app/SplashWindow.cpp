@@ -6,7 +6,6 @@
 #include "common/Dialogs.h"
 #include "common/FormLayout.h"
 #include "common/FormTimer.h"
-#include "common/ProgramState.h"
 #include "common/WindowPlacement.h"
 
 #include <QEvent>
@@ -35,9 +34,8 @@ QLabel* fixedFontLabel(QWidget* parent, const char* name, const char* text, int 
 
 } // namespace
 
-SplashWindow::SplashWindow(ProgramState& state, Dialogs& dialogs,
-                           std::function<void()> openMainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), state_(state), dialogs_(dialogs),
+SplashWindow::SplashWindow(Dialogs& dialogs, std::function<void()> openMainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), dialogs_(dialogs),
       openMainWindow_(std::move(openMainWindow)) {
     setObjectName("SplashWindow");
     setWindowTitle(QString());
@@ -75,16 +73,16 @@ void SplashWindow::fadeTitle() {
     // While the status texts step, a tick does not enter the fade again: a fade run nested in
     // a status wait holds that wait, and the main window behind it, until the whole fade has
     // run. The fade goes on with the first tick after the hand-over, to the same end.
-    if (steppingStatus_ && state_.fadeLevel != 0) {
+    if (steppingStatus_ && fadeLevel != 0) {
         return;
     }
-    if (state_.fadeLevel == 0) {
+    if (fadeLevel == 0) {
         setTitleColour(255, 0, 0);
         makeVisible();
     }
-    while (state_.fadeLevel < kFadeEnd) {
-        state_.fadeLevel = nextFadeLevel(state_.fadeLevel);
-        setTitleColour(255, state_.fadeLevel, state_.fadeLevel);
+    while (fadeLevel < kFadeEnd) {
+        fadeLevel = nextFadeLevel(fadeLevel);
+        setTitleColour(255, fadeLevel, fadeLevel);
         dialogs_.waitWithEvents(10);
     }
     setWindowAlpha(*this, 255);

@@ -11,7 +11,6 @@
 
 class Dialogs;
 class FormTimer;
-class ProgramState;
 class QLabel;
 class ShapeBox;
 
@@ -19,7 +18,7 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     // `openMainWindow` opens the main window modally and returns when it has been closed.
-    SplashWindow(ProgramState& state, Dialogs& dialogs, std::function<void()> openMainWindow);
+    SplashWindow(Dialogs& dialogs, std::function<void()> openMainWindow);
 
     // Tick of _初始化时钟: the fade routine. Nested runs share the fade level, so whether or
     // not a tick enters it again during its waits the end state is the same.
@@ -42,6 +41,9 @@ public:
     FormTimer* 时钟1 = nullptr;
     FormTimer* _初始化时钟 = nullptr;
 
+    // Progress of the title's colour fade: 0 not started, kFadeEnd or more finished.
+    int fadeLevel = 0;
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -53,7 +55,6 @@ private:
     void makeVisible();
     void firstActivated();
 
-    ProgramState& state_;
     Dialogs& dialogs_;
     std::function<void()> openMainWindow_;
     bool activated_ = false;

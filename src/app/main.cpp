@@ -1,5 +1,6 @@
 // Quorvell: a small desktop time assistant.
 
+#include "app/Appearance.h"
 #include "app/EndSignals.h"
 #include "app/Fonts.h"
 #include "app/GuardedApplication.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     installProgramFonts();
 
     ProgramState state;
+    // Made before the release below, so that its clean-up runs while it still exists.
+    Appearance appearance(state);
     const ReleaseAtEnd release(state);
 
     SystemClock clock;
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
         fromQt(QString::fromUtf8(QUORVELL_SKIN_DEFAULT_PATH)),
     };
     Services services{state,
+                      appearance,
                       dialogs,
                       clock,
                       power,
@@ -98,9 +102,9 @@ int main(int argc, char** argv) {
     const EndSignals endSignals(services.endProgram);
     // Where the skin library lies is settled once before any window, with no preferred path;
     // the main window settles it again with the built-in default.
-    locateSkinLibrary(state, paths, Text());
+    appearance.skinLibraryPath = locateSkinLibrary(paths, Text());
 
-    SplashWindow splash(state, dialogs, [&services] {
+    SplashWindow splash(dialogs, [&services] {
         MainWindow window(services);
         window.exec();
         // Closing the main window, by Esc or the system's close, ends the program as its

@@ -41,7 +41,7 @@ std::vector<MatchingEntry> listFromFields(const BatchRun& run, const BatchFolder
 // True when the run may go on; otherwise the user is told why.
 bool namesAccepted(const BatchRun& run, BatchOperation operation, const Text& type,
                    const Text& parameter) {
-    const auto refusal = refusalOfNames(static_cast<int>(operation), type, parameter);
+    const auto refusal = refusalOfNames(operation, type, parameter);
     if (refusal && run.refuse) {
         run.refuse(*refusal);
     }
@@ -178,8 +178,8 @@ void splitLines(const BatchRun& run) {
                        [&progress](int position) { progress(position); });
 }
 
-void runOperation(int operation, const BatchRun& run) {
-    switch (static_cast<BatchOperation>(operation)) {
+void runOperation(BatchOperation operation, const BatchRun& run) {
+    switch (operation) {
     case BatchOperation::RenameToSeries:
         renameToSeries(run);
         break;
@@ -205,11 +205,20 @@ void runOperation(int operation, const BatchRun& run) {
 
 } // namespace
 
-std::optional<Text> refusalOfNames(int operation, const Text& type, const Text& parameter) {
+std::optional<BatchOperation> batchOperationAt(int index) {
+    if (index < static_cast<int>(BatchOperation::RenameToSeries) ||
+        index > static_cast<int>(BatchOperation::SplitLinesIntoFiles)) {
+        return std::nullopt;
+    }
+    return static_cast<BatchOperation>(index);
+}
+
+std::optional<Text> refusalOfNames(BatchOperation operation, const Text& type,
+                                   const Text& parameter) {
     const auto holdsSeparator = [](const Text& text) {
         return text.find(kPathSeparator) != Text::npos;
     };
-    switch (static_cast<BatchOperation>(operation)) {
+    switch (operation) {
     case BatchOperation::RenameToSeries:
         if (holdsSeparator(parameter)) {
             return "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
@@ -245,7 +254,7 @@ const Text& summaryFileName() {
     return "汇总.TXT"_gbk;
 }
 
-void runBatchOperation(int operation, const BatchRun& run) {
+void runBatchOperation(BatchOperation operation, const BatchRun& run) {
     // A run that cannot go on (no memory left, an error of the platform) ends like a failed
     // step: the program goes on, and every file not yet touched stays as it was.
     try {

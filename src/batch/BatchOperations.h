@@ -20,6 +20,9 @@ enum class BatchOperation {
     SplitLinesIntoFiles = 5,
 };
 
+// The operation at item `index` of the chooser; none for any other index (no item chosen).
+std::optional<BatchOperation> batchOperationAt(int index);
+
 // The page's four edit boxes.
 enum class BatchField {
     Folder,    // the folder; for splitting, the source file's path
@@ -47,15 +50,15 @@ struct BatchRun {
     std::function<void(const Text&)> refuse = {};
 };
 
-// Runs the operation with the chooser's item index `operation`; any other index (no item
-// chosen) does nothing.
-void runBatchOperation(int operation, const BatchRun& run);
+// Runs `operation`.
+void runBatchOperation(BatchOperation operation, const BatchRun& run);
 
 // Why a run of `operation` must not go on with these texts of the type and parameter boxes,
 // or nothing when it may. A text that becomes part of the new names (the prefix and the type
 // of a renaming, the new extension, the type of generated files) must not hold a separator:
 // every name a run gives stays directly inside the chosen folder.
-std::optional<Text> refusalOfNames(int operation, const Text& type, const Text& parameter);
+std::optional<Text> refusalOfNames(BatchOperation operation, const Text& type,
+                                   const Text& parameter);
 
 // The progress position after `done` of `total` steps: floor(done / total × 1000), never
 // above the bar's end, so a run that counts past its total shows a full bar.

@@ -9,7 +9,6 @@
 #include "common/Dialogs.h"
 #include "common/FormLayout.h"
 #include "common/FormTimer.h"
-#include "common/Services.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -42,7 +41,8 @@ private:
 
 } // namespace
 
-BatchPage::BatchPage(Services& services, QWidget* parent) : QWidget(parent), services_(services) {
+BatchPage::BatchPage(Dialogs& dialogs, Clock& clock, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), clock_(clock) {
     setObjectName("批量操作");
     组合框1 = placeControl(new QComboBox(this), "组合框1", 12, 16, 416, 20);
     for (const char* item :
@@ -111,13 +111,17 @@ bool BatchPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+std::optional<BatchOperation> BatchPage::chosenOperation() const {
+    return batchOperationAt(组合框1->currentIndex());
+}
+
 void BatchPage::relabel() {
-    const int operation = 组合框1->currentIndex();
-    if (labelledOperation_ == operation) {
+    const int index = 组合框1->currentIndex();
+    if (labelledIndex_ == index) {
         return;
     }
-    labelledOperation_ = operation;
-    const BatchPageLabels labels = batchPageLabelsFor(operation);
+    labelledIndex_ = index;
+    const BatchPageLabels labels = batchPageLabelsFor(batchOperationAt(index));
     if (labels.folderCaption) {
         标签1->setText(toQt(*labels.folderCaption));
     }
@@ -132,8 +136,8 @@ void BatchPage::relabel() {
 
 void BatchPage::chooseFolderByDialog() {
     // Whichever button closes the dialog, its file name is the one chosen now or last time.
-    dialogFileName_ = services_.dialogs.openFileDialog(dialogFileName_);
-    fields_->write(BatchField::Folder, folderTextFor(组合框1->currentIndex(), dialogFileName_));
+    dialogFileName_ = dialogs_.openFileDialog(dialogFileName_);
+    fields_->write(BatchField::Folder, folderTextFor(chosenOperation(), dialogFileName_));
 }
 
 void BatchPage::fillFolderFromDrop(const QStringList& paths) {
@@ -142,8 +146,7 @@ void BatchPage::fillFolderFromDrop(const QStringList& paths) {
     for (const QString& path : paths) {
         dropped.push_back(fromQt(path));
     }
-    fields_->write(BatchField::Folder,
-                   folderTextFor(组合框1->currentIndex(), droppedPathsText(dropped)));
+    fields_->write(BatchField::Folder, folderTextFor(chosenOperation(), droppedPathsText(dropped)));
 }
 
 void BatchPage::runChosenOperation() {
@@ -152,14 +155,17 @@ void BatchPage::runChosenOperation() {
     时钟8->setPeriod(1000);
     // The operation chosen at the click is the one run, even if the choice changes while a
     // listing lets events through: one click never starts a second operation.
-    const int operation = 组合框1->currentIndex();
+    const std::optional<BatchOperation> operation = chosenOperation();
+    if (!operation) {
+        return;
+    }
     const RunInProgress running(runsInProgress_);
-    PumpThrottle pump(services_.clock, [this] { services_.dialogs.pumpPendingMessages(); });
+    PumpThrottle pump(clock_, [this] { dialogs_.pumpPendingMessages(); });
     runBatchOperation(
-        operation,
+        *operation,
         {*fields_, [this](int position) { 进度条1->setValue(position); }, [&pump] { pump(); },
          [this](const Text& why) {
-             services_.dialogs.messageBox(why, {}, MessageStyle::Ok | MessageStyle::IconWarning);
+             dialogs_.messageBox(why, {}, MessageStyle::Ok | MessageStyle::IconWarning);
          }});
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Page 1 "批量操作": batch file operations over one folder, with a progress bar.
 
+#include "batch/BatchOperations.h"
 #include "common/Text.h"
 
 #include <QWidget>
 #include <memory>
 #include <optional>
 
+class Clock;
+class Dialogs;
 class DropTarget;
 class EditBoxFields;
 class FormTimer;
@@ -15,12 +18,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-struct Services;
 
 class BatchPage : public QWidget {
     Q_OBJECT
 public:
-    BatchPage(Services& services, QWidget* parent);
+    BatchPage(Dialogs& dialogs, Clock& clock, QWidget* parent);
     ~BatchPage() override;
 
     // Duties of the main window's creation: files dropped anywhere on `pageControl` arrive
@@ -56,13 +58,17 @@ private slots:
     void hideProgressDisplay();
 
 private:
-    Services& services_;
+    // The operation the chooser holds now; none when no item is chosen.
+    std::optional<BatchOperation> chosenOperation() const;
+
+    Dialogs& dialogs_;
+    Clock& clock_;
     std::unique_ptr<EditBoxFields> fields_;
     // 通用对话框1 opens on the file chosen last time.
     Text dialogFileName_;
     // Runs in progress: a run's listing lets events run, another click among them.
     int runsInProgress_ = 0;
-    // The operation the captions and rows were last set for: a tick that finds the same one
-    // writes nothing.
-    std::optional<int> labelledOperation_;
+    // The chooser's item the captions and rows were last set for: a tick that finds the same
+    // one writes nothing.
+    std::optional<int> labelledIndex_;
 };

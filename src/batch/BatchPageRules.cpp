@@ -1,11 +1,13 @@
 #include "batch/BatchPageRules.h"
 
-#include "batch/BatchOperations.h"
 #include "batch/BatchPaths.h"
 #include "common/Codec.h"
 
-BatchPageLabels batchPageLabelsFor(int operation) {
-    switch (static_cast<BatchOperation>(operation)) {
+BatchPageLabels batchPageLabelsFor(std::optional<BatchOperation> operation) {
+    if (!operation) {
+        return {};
+    }
+    switch (*operation) {
     case BatchOperation::RenameToSeries:
         return {"文件目录"_gbk, "取前缀名"_gbk, true, false};
     case BatchOperation::ChangeExtension:
@@ -17,10 +19,8 @@ BatchPageLabels batchPageLabelsFor(int operation) {
     }
 }
 
-Text folderTextFor(int operation, const Text& chosenPath) {
-    return operation == static_cast<int>(BatchOperation::SplitLinesIntoFiles)
-               ? chosenPath
-               : folderPartOf(chosenPath);
+Text folderTextFor(std::optional<BatchOperation> operation, const Text& chosenPath) {
+    return operation == BatchOperation::SplitLinesIntoFiles ? chosenPath : folderPartOf(chosenPath);
 }
 
 Text droppedPathsText(const std::vector<Text>& paths) {

@@ -2,7 +2,6 @@
 
 #include "common/Codec.h"
 #include "common/FormLayout.h"
-#include "common/Services.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,8 +20,7 @@ QLineEdit* display(QWidget* parent, const char* name, int left, int top, int wid
 
 } // namespace
 
-CalcPage::CalcPage(Services& services, QWidget* parent)
-    : QWidget(parent), calculator_(services.dialogs) {
+CalcPage::CalcPage(Dialogs& dialogs, QWidget* parent) : QWidget(parent), calculator_(dialogs) {
     setObjectName("简单计算");
     编辑框符号 = display(this, "编辑框符号", 10, 30, 190, 35, Qt::AlignHCenter);
     编辑框5 = display(this, "编辑框5", 200, 30, 130, 35, Qt::AlignRight);

@@ -5,14 +5,14 @@
 
 #include <QWidget>
 
+class Dialogs;
 class QLineEdit;
 class QPushButton;
-struct Services;
 
 class CalcPage : public QWidget {
     Q_OBJECT
 public:
-    CalcPage(Services& services, QWidget* parent);
+    CalcPage(Dialogs& dialogs, QWidget* parent);
 
     // Duty of the main window's creation: digits go to the first operand.
     void startWithFirstOperand();

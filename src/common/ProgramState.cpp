@@ -1,5 +1,11 @@
 #include "common/ProgramState.h"
 
+#include <utility>
+
+void ProgramState::addCleanUp(std::function<void()> cleanUp) {
+    cleanUps_.push_back(std::move(cleanUp));
+}
+
 void ProgramState::releaseGlobals() {
     if (released_) {
         return;
@@ -7,8 +13,9 @@ void ProgramState::releaseGlobals() {
     released_ = true;
     Text().swap(powerStatusText);
     Text().swap(alarmStatusText);
-    Text().swap(skinLibraryPath);
-    std::string().swap(skinData);
-    cellHitInfo = {};
-    pressedCellRectangle = {};
+    std::vector<std::function<void()>> cleanUps;
+    cleanUps.swap(cleanUps_);
+    for (auto cleanUp = cleanUps.rbegin(); cleanUp != cleanUps.rend(); ++cleanUp) {
+        (*cleanUp)();
+    }
 }

@@ -1,49 +1,29 @@
 #pragma once
-// The program-wide state: created once at start-up, handed to the windows and pages, and
-// released once when the program ends, however it ends.
+// The program-wide state: created once at start-up and released once when the program ends,
+// however it ends. It holds only what several parts share; every other variable belongs to
+// the part that uses it, and a part whose state lives until the end registers how to free it.
 
 #include "common/Text.h"
 
-#include <cstdint>
-
-// Filled by the notes list's sub-item hit test.
-struct CellHitInfo {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t flags = 0;
-    std::int32_t row = 0;
-    std::int32_t column = 0;
-};
-
-struct CellRectangle {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
+#include <functional>
+#include <vector>
 
 class ProgramState {
 public:
-    // The pending timed power action and the alarm, shown by the clock line.
+    // The pending timed power action and the alarm: written by the power page, shown by the
+    // main window's clock line.
     Text powerStatusText;
     Text alarmStatusText;
 
-    CellHitInfo cellHitInfo;
-    CellRectangle pressedCellRectangle;
+    // Adds what an owner frees when the program ends; the owner lives until releaseGlobals runs.
+    void addCleanUp(std::function<void()> cleanUp);
 
-    // Progress of the splash title's colour fade: 0 not started, 253 or more finished.
-    int fadeLevel = 0;
-
-    // The skin library: where it lies (settled at start-up and again when the main window
-    // is created), the scheme last chosen, and the opacity last set from the slider.
-    Text skinLibraryPath;
-    std::string skinData;
-    int windowAlpha = 0;
-
-    // Frees every text and record. Runs its work once; later calls do nothing.
+    // Frees both texts and runs every clean-up, the last added first. Runs its work once;
+    // later calls do nothing.
     void releaseGlobals();
     bool released() const { return released_; }
 
 private:
+    std::vector<std::function<void()>> cleanUps_;
     bool released_ = false;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class Appearance;
 class Clock;
 class Dialogs;
 class HttpRequest;
@@ -33,6 +34,8 @@ using ChatRequestFactory = std::function<std::unique_ptr<HttpRequest>(
 
 struct Services {
     ProgramState& state;
+    // The look the settings page keeps.
+    Appearance& appearance;
     Dialogs& dialogs;
     Clock& clock;
     PowerService& power;

@@ -2,9 +2,24 @@
 // Where a cell of the notes list lies, worked out from its row's upper-left corner (which
 // follows the list's scrolling) and the column widths the list reports now.
 
-#include "common/ProgramState.h"
-
+#include <cstdint>
 #include <span>
+
+// Filled by the notes list's sub-item hit test.
+struct CellHitInfo {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t flags = 0;
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+};
+
+struct CellRectangle {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
 
 // Hit flags of the list's cell hit test.
 namespace CellHit {

@@ -2,8 +2,6 @@
 
 #include "common/Codec.h"
 #include "common/FormLayout.h"
-#include "common/ProgramState.h"
-#include "common/Services.h"
 #include "notes/CellGeometry.h"
 #include "notes/NotesFile.h"
 #include "notes/PressedCellDelegate.h"
@@ -35,8 +33,8 @@ bool isEnterKey(int key) {
 
 } // namespace
 
-NotesPage::NotesPage(Services& services, QWidget* parent)
-    : QWidget(parent), services_(services), store_(notesFilePath(services.paths.documentsDir)) {
+NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), store_(notesFilePath(documentsDir)) {
     setObjectName("备忘笔记");
     超级列表框1 = placeControl(new QTreeWidget(this), "超级列表框1", 0, 10, 430, 254);
     超级列表框1->setRootIsDecorated(false);
@@ -117,15 +115,15 @@ void NotesPage::saveNotes() {
         current = rows();
     } catch (const std::bad_alloc&) {
         // Not even the list's rows could be gathered, so nothing is written.
-        reportSaveFailed(services_.dialogs);
+        reportSaveFailed(dialogs_);
         return;
     }
-    store_.save(current, services_.dialogs, SaveReport::SuccessAndFailure);
+    store_.save(current, dialogs_, SaveReport::SuccessAndFailure);
 }
 
 void NotesPage::readNotes() {
     try {
-        std::optional<std::vector<NoteRow>> notes = store_.read(services_.dialogs);
+        std::optional<std::vector<NoteRow>> notes = store_.read(dialogs_);
         // A refused file replaces nothing: the list keeps what it holds.
         if (!notes) {
             return;
@@ -136,7 +134,7 @@ void NotesPage::readNotes() {
     } catch (const std::bad_alloc&) {
         // Half a list would be saved over the whole file, so none stays.
         超级列表框1->clear();
-        store_.readRanOutOfMemory(services_.dialogs);
+        store_.readRanOutOfMemory(dialogs_);
     }
 }
 
@@ -157,9 +155,9 @@ bool NotesPage::mayClose() {
     try {
         current = rows();
     } catch (const std::bad_alloc&) {
-        return store_.mayCloseWithoutRows(services_.dialogs);
+        return store_.mayCloseWithoutRows(dialogs_);
     }
-    return store_.mayClose(current, services_.dialogs);
+    return store_.mayClose(current, dialogs_);
 }
 
 void NotesPage::showRows(const std::vector<NoteRow>& notes) {
@@ -204,7 +202,7 @@ std::vector<int> NotesPage::columnWidths() const {
 }
 
 void NotesPage::hitTest(const QPoint& point) {
-    CellHitInfo& hit = services_.state.cellHitInfo;
+    CellHitInfo& hit = cellHitInfo_;
     hit.x = point.x();
     hit.y = point.y();
     const QModelIndex cell = 超级列表框1->indexAt(point);
@@ -216,15 +214,15 @@ void NotesPage::hitTest(const QPoint& point) {
 void NotesPage::pressInList(const QPoint& point) {
     hitTest(point);
     超级列表框1->clearSelection();
-    const CellHitInfo& hit = services_.state.cellHitInfo;
+    const CellHitInfo& hit = cellHitInfo_;
     if (hit.row < 0) {
         pressedCellFrame_->setPressedCell({});
         return;
     }
     const QPoint corner = rowCorner(*超级列表框1, hit.row);
     const QModelIndex cell = 超级列表框1->model()->index(hit.row, hit.column);
-    services_.state.pressedCellRectangle = cellFrameRectangle(
-        corner.x(), corner.y(), columnWidths(), hit.column, 超级列表框1->visualRect(cell).height());
+    pressedCellRectangle_ = cellFrameRectangle(corner.x(), corner.y(), columnWidths(), hit.column,
+                                               超级列表框1->visualRect(cell).height());
     pressedCellFrame_->setPressedCell(cell);
 }
 
@@ -236,7 +234,7 @@ void NotesPage::openCellEditor(const QPoint& point) {
     hitTest(point);
     超级列表框1->clearSelection();
     pressedCellFrame_->setPressedCell({});
-    const CellHitInfo& hit = services_.state.cellHitInfo;
+    const CellHitInfo& hit = cellHitInfo_;
     if (hit.row < 0) {
         return;
     }
@@ -255,8 +253,8 @@ void NotesPage::openCellEditor(const QPoint& point) {
 }
 
 void NotesPage::editorGotFocus() {
-    noteEditRow = services_.state.cellHitInfo.row;
-    noteEditColumn = services_.state.cellHitInfo.column;
+    noteEditRow = cellHitInfo_.row;
+    noteEditColumn = cellHitInfo_.column;
 }
 
 void NotesPage::editorEnterReleased() {

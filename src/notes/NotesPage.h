@@ -1,6 +1,8 @@
 #pragma once
 // Page 2 "备忘笔记": the notes list, its popup menu, and in-place cell editing.
 
+#include "common/Text.h"
+#include "notes/CellGeometry.h"
 #include "notes/NoteRow.h"
 #include "notes/NotesStore.h"
 
@@ -8,17 +10,18 @@
 
 #include <vector>
 
+class Dialogs;
 class PressedCellDelegate;
 class QAction;
 class QLineEdit;
 class QMenu;
 class QTreeWidget;
-struct Services;
 
 class NotesPage : public QWidget {
     Q_OBJECT
 public:
-    NotesPage(Services& services, QWidget* parent);
+    // The notes file lies in `documentsDir`.
+    NotesPage(Dialogs& dialogs, const Text& documentsDir, QWidget* parent);
 
     // The five operations of the popup menu "笔记". "读取" also runs once when the main
     // window is created.
@@ -61,6 +64,11 @@ public:
     int noteEditRow = 0;
     int noteEditColumn = 0;
 
+    // What the list's hit test found at the last press or double click, and the frame of the
+    // cell pressed last.
+    const CellHitInfo& cellHitInfo() const { return cellHitInfo_; }
+    const CellRectangle& pressedCellRectangle() const { return pressedCellRectangle_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,8 +81,10 @@ private:
     bool editorOpen() const;
     std::vector<int> columnWidths() const;
 
-    Services& services_;
+    Dialogs& dialogs_;
     NotesStore store_;
+    CellHitInfo cellHitInfo_;
+    CellRectangle pressedCellRectangle_;
     PressedCellDelegate* pressedCellFrame_ = nullptr;
     // Set while an edit is cancelled, so the editor's loss of focus writes nothing.
     bool cancellingEdit_ = false;

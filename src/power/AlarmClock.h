@@ -9,16 +9,19 @@
 
 #include <functional>
 
+class Clock;
+class Dialogs;
 class FormTimer;
-struct Services;
+class SoundPlayer;
 
 // The ringtone among the program's embedded files.
 inline constexpr const char* kRingtoneClip = "ringtone.wav";
 
 class AlarmClock {
 public:
-    AlarmClock(Services& services, NoticeOwnerFinder findOwner, FormTimer& alarmCheck,
-               FormTimer& listFollower);
+    // `statusText` is the clock line's text of the alarm.
+    AlarmClock(Dialogs& dialogs, Clock& clock, SoundPlayer& sound, Text& statusText,
+               NoticeOwnerFinder findOwner, FormTimer& alarmCheck, FormTimer& listFollower);
 
     // 按钮6. `readLists` gives what the three alarm lists hold; they are read after the
     // question, so lists that follow the clock give the time at the answer.
@@ -38,7 +41,10 @@ public:
     const Text& reminderText() const { return reminderText_; }
 
 private:
-    Services& services_;
+    Dialogs& dialogs_;
+    Clock& clock_;
+    SoundPlayer& sound_;
+    Text& statusText_;
     NoticeOwnerFinder findOwner_;
     FormTimer& check_;
     FormTimer& listFollower_;

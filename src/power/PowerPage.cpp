@@ -1,9 +1,10 @@
 #include "power/PowerPage.h"
 
 #include "common/Clock.h"
+#include "common/Codec.h"
 #include "common/FormLayout.h"
 #include "common/FormTimer.h"
-#include "common/Services.h"
+#include "common/ProgramState.h"
 #include "power/AlarmClock.h"
 #include "power/PowerSchedule.h"
 #include "power/ProcessWindow.h"
@@ -75,7 +76,9 @@ void onUserPick(const TimeLists& lists, QObject* context, Handler handler) {
 
 } // namespace
 
-PowerPage::PowerPage(Services& services, QWidget* parent) : QWidget(parent), services_(services) {
+PowerPage::PowerPage(Dialogs& dialogs, Clock& clock, PowerService& power, SoundPlayer& sound,
+                     ProgramState& state, QWidget* parent)
+    : QWidget(parent), clock_(clock) {
     setObjectName("定时关机");
     分组框2 = placeControl(new QGroupBox(this), "分组框2", 0, 0, 500, 260);
     标签5导航 =
@@ -114,22 +117,30 @@ PowerPage::PowerPage(Services& services, QWidget* parent) : QWidget(parent), ser
     时钟6 = new FormTimer("时钟6", 1000, this);
     时钟7 = new FormTimer("时钟7", 1000, this);
 
-    const NoticeOwnerFinder findOwner = [&services] {
-        return findProcessWindow(QCoreApplication::applicationPid(), services.dialogs,
-                                 services.clock);
+    const NoticeOwnerFinder findOwner = [&dialogs, &clock] {
+        return findProcessWindow(QCoreApplication::applicationPid(), dialogs, clock);
     };
-    schedule_ = std::make_unique<PowerSchedule>(services, findOwner, *时钟2, *时钟3, *时钟7);
-    alarm_ = std::make_unique<AlarmClock>(services, findOwner, *时钟4, *时钟6);
+    schedule_ = std::make_unique<PowerSchedule>(dialogs, clock, power, state.powerStatusText,
+                                                findOwner, *时钟2, *时钟3, *时钟7);
+    alarm_ = std::make_unique<AlarmClock>(dialogs, clock, sound, state.alarmStatusText, findOwner,
+                                          *时钟4, *时钟6);
     bindPowerControls();
     bindAlarmControls();
 }
 
 PowerPage::~PowerPage() = default;
 
+void PowerPage::showClockLine(Text line) {
+    if (line != clockLineShown_) {
+        标签5导航->setText(toQt(line));
+        clockLineShown_ = std::move(line);
+    }
+}
+
 void PowerPage::bindPowerControls() {
     const TimeLists lists{组合框时, 组合框分, 组合框秒};
     // The lists show the time from the start rather than stand empty until the first tick.
-    showTime(lists, services_.clock.now());
+    showTime(lists, clock_.now());
     connect(按钮1, &QPushButton::clicked, this,
             [this] { schedule_->requestNow(PowerMode::ShutDown); });
     connect(按钮2, &QPushButton::clicked, this,
@@ -142,19 +153,17 @@ void PowerPage::bindPowerControls() {
             [this, lists] { schedule_->arm(PowerMode::Restart, readTime(lists)); });
     connect(时钟2, &FormTimer::tick, this, [this] { schedule_->check(PowerMode::ShutDown); });
     connect(时钟3, &FormTimer::tick, this, [this] { schedule_->check(PowerMode::Restart); });
-    connect(时钟7, &FormTimer::tick, this,
-            [this, lists] { showTime(lists, services_.clock.now()); });
+    connect(时钟7, &FormTimer::tick, this, [this, lists] { showTime(lists, clock_.now()); });
     onUserPick(lists, this, [this] { schedule_->listPickedByUser(); });
 }
 
 void PowerPage::bindAlarmControls() {
     const TimeLists lists{组合框时1, 组合框分1, 组合框秒1};
-    showTime(lists, services_.clock.now());
+    showTime(lists, clock_.now());
     connect(按钮6, &QPushButton::clicked, this,
             [this, lists] { alarm_->set([lists] { return readTime(lists); }); });
     connect(按钮7, &QPushButton::clicked, this, [this] { alarm_->cancel(); });
     connect(时钟4, &FormTimer::tick, this, [this] { alarm_->check(); });
-    connect(时钟6, &FormTimer::tick, this,
-            [this, lists] { showTime(lists, services_.clock.now()); });
+    connect(时钟6, &FormTimer::tick, this, [this, lists] { showTime(lists, clock_.now()); });
     onUserPick(lists, this, [this] { alarm_->listPickedByUser(); });
 }

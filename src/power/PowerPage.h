@@ -2,30 +2,42 @@
 // Page 0 "定时关机": power buttons, timed shutdown and restart, the daily alarm, and the
 // clock line at its top.
 
+#include "common/Text.h"
+
 #include <QWidget>
 
 #include <memory>
 
 class AlarmClock;
+class Clock;
+class Dialogs;
 class FormTimer;
 class PowerSchedule;
+class PowerService;
+class ProgramState;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-struct Services;
+class SoundPlayer;
 
 class PowerPage : public QWidget {
     Q_OBJECT
 public:
-    PowerPage(Services& services, QWidget* parent);
+    // The page writes the two status texts of `state`: the timed power action's and the
+    // alarm's.
+    PowerPage(Dialogs& dialogs, Clock& clock, PowerService& power, SoundPlayer& sound,
+              ProgramState& state, QWidget* parent);
     ~PowerPage() override;
+
+    // The clock line at the page's top. A line as it stands already writes nothing.
+    void showClockLine(Text line);
 
     PowerSchedule& schedule() { return *schedule_; }
     AlarmClock& alarm() { return *alarm_; }
 
     QGroupBox* 分组框2 = nullptr;
-    QLabel* 标签5导航 = nullptr; // the clock line, written by the main window
+    QLabel* 标签5导航 = nullptr; // the clock line
     QPushButton* 按钮1 = nullptr;
     QPushButton* 按钮2 = nullptr;
     QPushButton* 按钮5 = nullptr;
@@ -56,7 +68,9 @@ private:
     void bindPowerControls();
     void bindAlarmControls();
 
-    Services& services_;
+    Clock& clock_;
+    // The text 标签5导航 was last given by the clock line.
+    Text clockLineShown_;
     std::unique_ptr<PowerSchedule> schedule_;
     std::unique_ptr<AlarmClock> alarm_;
 };

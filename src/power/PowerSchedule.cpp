@@ -2,8 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/FormTimer.h"
-#include "common/ProgramState.h"
-#include "common/Services.h"
 
 namespace {
 
@@ -63,10 +61,10 @@ constexpr int kConfirmationMs = 500;
 
 } // namespace
 
-PowerSchedule::PowerSchedule(Services& services, NoticeOwnerFinder findOwner,
-                             FormTimer& shutdownCheck, FormTimer& restartCheck,
-                             FormTimer& listFollower)
-    : services_(services),
+PowerSchedule::PowerSchedule(Dialogs& dialogs, Clock& clock, PowerService& power, Text& statusText,
+                             NoticeOwnerFinder findOwner, FormTimer& shutdownCheck,
+                             FormTimer& restartCheck, FormTimer& listFollower)
+    : dialogs_(dialogs), clock_(clock), power_(power), statusText_(statusText),
       findOwner_(std::move(findOwner)), shutdown_{shutdownCheck, {}}, restart_{restartCheck, {}},
       listFollower_(listFollower) {}
 
@@ -83,7 +81,7 @@ PowerSchedule::TimedCheck* PowerSchedule::timedCheckOf(PowerMode mode) {
 }
 
 void PowerSchedule::requestNow(PowerMode mode) {
-    const PowerResult result = services_.power.performPowerAction(mode);
+    const PowerResult result = power_.performPowerAction(mode);
     if (result != PowerResult::Accepted) {
         reportFailure(Text(), mode, result);
     }
@@ -91,8 +89,8 @@ void PowerSchedule::requestNow(PowerMode mode) {
 
 void PowerSchedule::reportFailure(const Text& prefix, PowerMode mode, PowerResult result) {
     const Text action = actionName(mode);
-    services_.dialogs.messageBox(prefix + action + "失败："_gbk + reasonOf(result),
-                                 action + "提示"_gbk, MessageStyle::Ok | MessageStyle::IconWarning);
+    dialogs_.messageBox(prefix + action + "失败："_gbk + reasonOf(result), action + "提示"_gbk,
+                        MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
 void PowerSchedule::arm(PowerMode mode, const TimeOfDay& picked) {
@@ -103,18 +101,18 @@ void PowerSchedule::arm(PowerMode mode, const TimeOfDay& picked) {
     const TimedActionTexts texts = textsOf(mode);
     target_ = picked;
     const Text time = hourMinuteSecond(target_);
-    if (services_.dialogs.messageBox("是否设置在"_gbk + time + texts.questionEnding, "提示："_gbk,
-                                     MessageStyle::OkCancel) != MessageAnswer::Ok) {
+    if (dialogs_.messageBox("是否设置在"_gbk + time + texts.questionEnding, "提示："_gbk,
+                            MessageStyle::OkCancel) != MessageAnswer::Ok) {
         return;
     }
     if (!timed->timer.isRunning()) {
-        timed->watch.start(services_.clock.now(), services_.clock.uptimeMs());
+        timed->watch.start(clock_.now(), clock_.uptimeMs());
     }
     timed->timer.setPeriod(kCheckPeriodMs);
-    services_.state.powerStatusText = texts.statusPrefix + time + "秒"_gbk;
+    statusText_ = texts.statusPrefix + time + "秒"_gbk;
     statusShows_ = mode;
     ++armings_;
-    showTimedNotice(services_.dialogs, findOwner_, "将于"_gbk + time + texts.noticeEnding,
+    showTimedNotice(dialogs_, findOwner_, "将于"_gbk + time + texts.noticeEnding,
                     {.title = texts.noticeTitle, .timeoutMs = kConfirmationMs});
 }
 
@@ -126,11 +124,11 @@ void PowerSchedule::check(PowerMode mode) {
     }
     // One reading of the clock for hour, minute and second: reading it anew for each field
     // could pair the hour of 9:59:59 with the minute and second of 10:00:00.
-    if (!timed->watch.comesDue(target_, services_.clock.now(), services_.clock.uptimeMs())) {
+    if (!timed->watch.comesDue(target_, clock_.now(), clock_.uptimeMs())) {
         return;
     }
     const int armingsBefore = armings_;
-    const PowerResult result = services_.power.performPowerAction(mode);
+    const PowerResult result = power_.performPowerAction(mode);
     if (result == PowerResult::Accepted) {
         return;
     }
@@ -141,7 +139,7 @@ void PowerSchedule::check(PowerMode mode) {
         timed->timer.setPeriod(0);
         timed->watch.stop();
         if (statusShows_ == mode) {
-            services_.state.powerStatusText.clear();
+            statusText_.clear();
             statusShows_.reset();
         }
     }

@@ -10,13 +10,16 @@
 
 #include <optional>
 
+class Clock;
+class Dialogs;
 class FormTimer;
-struct Services;
 
 class PowerSchedule {
 public:
-    PowerSchedule(Services& services, NoticeOwnerFinder findOwner, FormTimer& shutdownCheck,
-                  FormTimer& restartCheck, FormTimer& listFollower);
+    // `statusText` is the clock line's text of the pending timed action.
+    PowerSchedule(Dialogs& dialogs, Clock& clock, PowerService& power, Text& statusText,
+                  NoticeOwnerFinder findOwner, FormTimer& shutdownCheck, FormTimer& restartCheck,
+                  FormTimer& listFollower);
 
     // 按钮1, 按钮2, 按钮5: asks the system at once, without a question. A request that is not
     // taken is reported in a warning box that names the action and the reason.
@@ -47,12 +50,15 @@ private:
     // "关机失败：…" and the like, `prefix` before the action's name.
     void reportFailure(const Text& prefix, PowerMode mode, PowerResult result);
 
-    Services& services_;
+    Dialogs& dialogs_;
+    Clock& clock_;
+    PowerService& power_;
+    Text& statusText_;
     NoticeOwnerFinder findOwner_;
     TimedCheck shutdown_;
     TimedCheck restart_;
     FormTimer& listFollower_;
     TimeOfDay target_;                     // powerTargetHour, powerTargetMinute, powerTargetSecond
-    std::optional<PowerMode> statusShows_; // the timed action powerStatusText names
+    std::optional<PowerMode> statusShows_; // the timed action statusText_ names
     int armings_ = 0;                      // confirmed armings so far
 };

@@ -109,7 +109,7 @@ TEST_F(IdleTicksTest, TicksThatFindNothingChangedRepaintNothing) {
 }
 
 TEST_F(IdleTicksTest, ThePageNotShownIsNotRepaintedAndShowsTheTimeWhenShownAgain) {
-    window->showPage(1);
+    window->showPage(Page::Batch);
     settle();
     PaintCounter counter;
     counter.watch(window->powerPage->标签5导航);
@@ -120,14 +120,14 @@ TEST_F(IdleTicksTest, ThePageNotShownIsNotRepaintedAndShowsTheTimeWhenShownAgain
     EXPECT_EQ(counter.paints[window->powerPage->标签5导航], 0);
     EXPECT_EQ(counter.paints[window->powerPage->组合框秒], 0);
     // What the ticks wrote meanwhile is what the page shows again.
-    window->showPage(0);
+    window->showPage(Page::Power);
     settle();
     EXPECT_EQ(window->powerPage->组合框秒->currentIndex(), 8);
     EXPECT_TRUE(window->powerPage->标签5导航->text().endsWith(QString::fromUtf8("9时5分8秒 ")));
 }
 
 TEST_F(IdleTicksTest, BatchCaptionsFollowOnlyAChangedOperation) {
-    window->showPage(1);
+    window->showPage(Page::Batch);
     settle();
     BatchPage& batch = *window->batchPage;
     PaintCounter counter;

@@ -86,10 +86,11 @@ TEST_F(MainWindowTest, PageButtonsShowTheirPageAndMoveTheBar) {
                              window.超级按钮5, window.超级按钮6, window.超级按钮4};
     for (std::size_t i = 0; i < kPageButtons.size(); ++i) {
         buttons[i]->click();
-        EXPECT_EQ(window.选择夹2->currentIndex(), kPageButtons[i].page) << kPageButtons[i].name;
+        EXPECT_EQ(window.选择夹2->currentIndex(), static_cast<int>(kPageButtons[i].page))
+            << kPageButtons[i].name;
         EXPECT_EQ(window.滑块->pos(), QPoint(kPageButtons[i].left, 40)) << kPageButtons[i].name;
         buttons[i]->click(); // the page already shown: nothing changes
-        EXPECT_EQ(window.选择夹2->currentIndex(), kPageButtons[i].page);
+        EXPECT_EQ(window.选择夹2->currentIndex(), static_cast<int>(kPageButtons[i].page));
         EXPECT_EQ(window.滑块->x(), kPageButtons[i].left);
     }
     EXPECT_EQ(window.选择夹2->currentWidget()->objectName(), QString::fromUtf8("其他设置"));

@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
+#include "app/Appearance.h"
 #include "app/Fonts.h"
 #include "app/MainWindow.h"
 #include "app/SettingsPage.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     FakePowerService power;
     FakeSoundPlayer sound;
     ProgramState state;
+    Appearance appearance(state);
     Services services{state,
+                      appearance,
                       dialogs,
                       clock,
                       power,
@@ -65,12 +68,12 @@ int main(int argc, char** argv) {
     for (const SkinSchemeSpec& scheme : kSkinSchemes) {
         MainWindow window(services);
         window.updateClockLine();
-        window.showPage(page);
+        window.showPage(static_cast<Page>(page));
         window.show();
         auto* radio = window.settingsPage->findChild<QRadioButton*>(QString::fromUtf8("单选框") +
                                                                     QString::number(scheme.radio));
         radio->click();
-        if (state.skinLibraryPath.empty() || application.styleSheet().isEmpty()) {
+        if (appearance.skinLibraryPath.empty() || application.styleSheet().isEmpty()) {
             std::fprintf(stderr, "no skin library beside %s\n",
                          qPrintable(QApplication::applicationFilePath()));
             return 1;

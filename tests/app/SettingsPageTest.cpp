@@ -2,6 +2,7 @@
 #include "ApplicationLookGuard.h"
 #include "Contrast.h"
 #include "WidgetTest.h"
+#include "app/Appearance.h"
 #include "app/MainWindow.h"
 #include "app/PageButton.h"
 #include "app/SkinLocation.h"
@@ -51,7 +52,8 @@ protected:
         return assetBytes(QString::fromUtf8(kSkinSchemes[number - 1].blobName));
     }
     QByteArray skinData() const {
-        return QByteArray(state.skinData.data(), static_cast<qsizetype>(state.skinData.size()));
+        return QByteArray(appearance.skinData.data(),
+                          static_cast<qsizetype>(appearance.skinData.size()));
     }
 
     std::unique_ptr<ApplicationLookGuard> look;
@@ -60,8 +62,8 @@ protected:
 TEST_F(SettingsPageTest, CreationFindsTheLibraryBesideTheProgramAndKeepsTheOwnLook) {
     installLibrary(programDir());
     MainWindow window(services);
-    EXPECT_EQ(state.skinLibraryPath, services.paths.programDir + "/libSkinH_EL.so");
-    EXPECT_TRUE(state.skinData.empty());
+    EXPECT_EQ(appearance.skinLibraryPath, services.paths.programDir + "/libSkinH_EL.so");
+    EXPECT_TRUE(appearance.skinData.empty());
     EXPECT_TRUE(look->unchanged());
     EXPECT_TRUE(radio(window, 1)->isChecked());
 }
@@ -70,7 +72,19 @@ TEST_F(SettingsPageTest, CreationPrefersTheSystemDirectoryCopy) {
     installLibrary(programDir());
     installLibrary(systemDir());
     MainWindow window(services);
-    EXPECT_EQ(state.skinLibraryPath, services.paths.systemLibraryDir + "/libSkinH_EL.so");
+    EXPECT_EQ(appearance.skinLibraryPath, services.paths.systemLibraryDir + "/libSkinH_EL.so");
+}
+
+// The look's texts are freed with the program-wide state, once.
+TEST(Appearance, IsReleasedWithTheProgramState) {
+    ProgramState state;
+    Appearance appearance(state);
+    appearance.skinLibraryPath = "/lib/libSkinH_EL.so";
+    appearance.skinData = std::string(4096, 'x');
+    state.releaseGlobals();
+    EXPECT_TRUE(appearance.skinLibraryPath.empty());
+    EXPECT_TRUE(appearance.skinData.empty());
+    EXPECT_EQ(appearance.skinData.capacity(), std::string().capacity());
 }
 
 class SchemeRadioTest : public SettingsPageTest,
@@ -86,7 +100,7 @@ TEST_P(SchemeRadioTest, ClickAppliesTheSchemeToTheWholeProgram) {
 
     EXPECT_TRUE(radio(window, number)->isChecked());
     EXPECT_EQ(skinData(), blob(number));
-    EXPECT_EQ(state.skinData.size(), static_cast<std::size_t>(GetParam().blobLength));
+    EXPECT_EQ(appearance.skinData.size(), static_cast<std::size_t>(GetParam().blobLength));
     EXPECT_NE(QApplication::palette(), look->palette());
     EXPECT_NE(window.settingsPage->palette().color(QPalette::Window),
               look->palette().color(QPalette::Window));
@@ -114,7 +128,7 @@ TEST_F(SettingsPageTest, TheSameSchemeChosenTwiceIsAppliedTwice) {
 
 TEST_F(SettingsPageTest, WithoutALibraryAClickChangesNothingVisible) {
     MainWindow window(services);
-    EXPECT_EQ(state.skinLibraryPath, services.paths.skinDefaultPath);
+    EXPECT_EQ(appearance.skinLibraryPath, services.paths.skinDefaultPath);
     radio(window, 9)->click();
     EXPECT_TRUE(radio(window, 9)->isChecked());
     EXPECT_FALSE(radio(window, 1)->isChecked());
@@ -137,7 +151,7 @@ TEST_P(SliderTest, PositionSetsTheOpacityAndTheCaption) {
     // The slider starts at 1, so it is moved elsewhere first to come back to 1 as a change.
     window.settingsPage->滑块条1->setValue(GetParam().position == 1 ? 2 : 1);
     window.settingsPage->滑块条1->setValue(GetParam().position);
-    EXPECT_EQ(state.windowAlpha, GetParam().alpha);
+    EXPECT_EQ(appearance.windowAlpha, GetParam().alpha);
     EXPECT_DOUBLE_EQ(window.windowOpacity(), GetParam().alpha / 255.0);
     EXPECT_EQ(fromQt(window.settingsPage->透明标签窗口->text()),
               "窗口透明数值："_gbk + decimal(GetParam().alpha));
@@ -170,7 +184,7 @@ TEST_F(SettingsPageTest, RestoringOpacityMakesTheWindowOpaqueAndLeavesSliderAndC
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
     EXPECT_EQ(window.settingsPage->滑块条1->value(), 100);
     EXPECT_EQ(window.settingsPage->透明标签窗口->text(), QString::fromUtf8("窗口透明数值：0"));
-    EXPECT_EQ(state.windowAlpha, 0);
+    EXPECT_EQ(appearance.windowAlpha, 0);
 }
 
 TEST_F(SettingsPageTest, SchemeAndOpacityStayIndependent) {

@@ -4,7 +4,6 @@
 #include "app/SkinSchemes.h"
 #include "assets/Assets.h"
 #include "common/Codec.h"
-#include "common/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +47,6 @@ protected:
 
     QTemporaryDir dir_;
     ProgramPaths paths_;
-    ProgramState state_;
 };
 
 TEST_P(LocateSkinLibrary, SettlesThePathByTheRule) {
@@ -62,9 +60,7 @@ TEST_P(LocateSkinLibrary, SettlesThePathByTheRule) {
     if (row.inSystemDirectory) {
         place("system");
     }
-    state_.skinLibraryPath = "left over";
-    locateSkinLibrary(state_, paths_, expand(row.preferred));
-    EXPECT_EQ(state_.skinLibraryPath, expand(row.expected));
+    EXPECT_EQ(locateSkinLibrary(paths_, expand(row.preferred)), expand(row.expected));
 }
 
 // "　" is the full-width space, trimmed like the ASCII one.

@@ -13,7 +13,7 @@
 class SplashWindowTest : public WidgetTest {
 protected:
     int mainWindowOpened = 0;
-    SplashWindow splash{state, dialogs, [this] { ++mainWindowOpened; }};
+    SplashWindow splash{dialogs, [this] { ++mainWindowOpened; }};
 
     std::vector<int> waitTimes() const {
         std::vector<int> times;
@@ -24,7 +24,7 @@ protected:
     }
 
     void expectFadeFinished() {
-        EXPECT_EQ(state.fadeLevel, 253);
+        EXPECT_EQ(splash.fadeLevel, 253);
         EXPECT_EQ(splash.titleColour(), QColor(255, 253, 253));
         EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
         EXPECT_EQ(splash._初始化时钟->period(), 0);
@@ -89,14 +89,14 @@ TEST_F(SplashWindowTest, StatusTextsStepThenTheMainWindowOpens) {
 }
 
 TEST_F(SplashWindowTest, FadeTicksWaitWhileTheStatusTextsStepAndTheFadeEndsAfterTheHandOver) {
-    // As after the first fade tick: the title is red, the splash shown, the fade under way.
-    state.fadeLevel = 12;
     int waitsBeforeHandOver = -1;
-    SplashWindow stepping{
-        state, dialogs, [&] {
-            waitsBeforeHandOver = static_cast<int>(waitTimes().size());
-            stepping.fadeTitle(); // the first tick delivered inside the main window's loop
-        }};
+    SplashWindow stepping{dialogs, [&] {
+                              waitsBeforeHandOver = static_cast<int>(waitTimes().size());
+                              // The first tick delivered inside the main window's loop.
+                              stepping.fadeTitle();
+                          }};
+    // As after the first fade tick: the title is red, the splash shown, the fade under way.
+    stepping.fadeLevel = 12;
     stepping.show();
     int ticksDuringStatus = 0;
     dialogs.duringCall = [&](const DialogCall& call) {
@@ -108,7 +108,7 @@ TEST_F(SplashWindowTest, FadeTicksWaitWhileTheStatusTextsStepAndTheFadeEndsAfter
     stepping.showStatusTexts();
     EXPECT_EQ(ticksDuringStatus, 5);
     EXPECT_EQ(waitsBeforeHandOver, 5) << "no fade run held a status wait";
-    EXPECT_EQ(state.fadeLevel, 253);
+    EXPECT_EQ(stepping.fadeLevel, 253);
     EXPECT_EQ(stepping.titleColour(), QColor(255, 253, 253));
     EXPECT_EQ(stepping._初始化时钟->period(), 0);
 }

@@ -24,8 +24,7 @@ public:
         fields.texts[BatchField::Type] = "txt";
     }
 
-    void run(BatchOperation operation) { run(static_cast<int>(operation)); }
-    void run(int operation) {
+    void run(BatchOperation operation) {
         progress.clear();
         refusals.clear();
         runBatchOperation(
@@ -288,15 +287,15 @@ TEST_F(BatchOperations, missingFolderListsNothing) {
     EXPECT_EQ(folder.names(), Names{"a.txt"});
 }
 
-TEST_F(BatchOperations, otherIndicesDoNothing) {
-    folder.write("a.txt", "A");
-    set(BatchField::Parameter, "3");
-    for (const int operation : {-1, 6, 100}) {
-        run(operation);
+// The chooser's six items name the six operations in their order; any other index (no item
+// chosen) names none, so nothing runs.
+TEST(BatchOperationIndex, onlyTheSixItemsNameAnOperation) {
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(batchOperationAt(index), static_cast<BatchOperation>(index)) << index;
     }
-    EXPECT_EQ(folder.names(), Names{"a.txt"});
-    EXPECT_TRUE(progress.empty());
-    EXPECT_EQ(fields.texts[BatchField::Type], "txt");
+    for (const int index : {-1, 6, 100}) {
+        EXPECT_EQ(batchOperationAt(index), std::nullopt) << index;
+    }
 }
 
 } // namespace
@@ -572,8 +571,7 @@ TEST_P(NameTexts, refusedBeforeAnythingIsTouched) {
         EXPECT_EQ(refusals, std::vector<Text>{gbkFromUtf8(GetParam().refusal)});
         EXPECT_TRUE(progress.empty());
         EXPECT_EQ(folder.read("a.txt"), "A");
-        EXPECT_EQ(refusalOfNames(static_cast<int>(GetParam().operation), GetParam().type,
-                                 GetParam().parameter),
+        EXPECT_EQ(refusalOfNames(GetParam().operation, GetParam().type, GetParam().parameter),
                   gbkFromUtf8(GetParam().refusal));
     } else {
         EXPECT_TRUE(refusals.empty());

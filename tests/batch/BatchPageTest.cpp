@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         pageControl = new QTabWidget;
-        page = new BatchPage(services, pageControl);
+        page = new BatchPage(dialogs, clock, pageControl);
         otherPage = new QWidget;
         otherEditBox = new QLineEdit(otherPage);
         pageControl->addTab(otherPage, "other");
@@ -284,6 +284,24 @@ TEST_F(BatchPageTest, aTickDuringTheListingLeavesTheBarUpUntilTheRunEnds) {
     EXPECT_EQ(folder.names(), std::vector<Text>{"x1.txt"});
     page->时钟8->fire();
     EXPECT_FALSE(progressShown());
+}
+
+// With no item chosen the rows of the parameter and the content hide, the dialog gives the
+// chosen file's folder, and a click shows the progress but runs nothing.
+TEST_F(BatchPageTest, withNoItemChosenAClickRunsNothing) {
+    folder.write("a.txt", "A");
+    page->编辑框1->setText(toQt(folder.path()));
+    page->编辑框3->setText("x");
+    page->组合框1->setCurrentIndex(-1);
+    page->时钟5->fire();
+    EXPECT_TRUE(page->编辑框3->isHidden());
+    EXPECT_TRUE(page->编辑框4->isHidden());
+    click();
+    EXPECT_TRUE(progressShown());
+    EXPECT_EQ(folder.names(), std::vector<Text>{"a.txt"});
+    dialogs.openFileAnswers.push_back(gbkFromUtf8("/数据/a.txt"));
+    doubleClickFolderBox();
+    EXPECT_EQ(folderBox(), gbkFromUtf8("/数据/"));
 }
 
 TEST_F(BatchPageTest, mergeWritesFileBytesUntouchedAndEmptiesTheContentBox) {

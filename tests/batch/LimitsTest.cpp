@@ -76,8 +76,7 @@ protected:
                 return "could not limit the address space";
             }
             int last = -1;
-            runBatchOperation(static_cast<int>(operation),
-                              {fields, [&last](int position) { last = position; }, {}});
+            runBatchOperation(operation, {fields, [&last](int position) { last = position; }, {}});
             return describe("content box", fields.texts[BatchField::Content], contentAfter) +
                    describe("last progress", std::to_string(last), std::to_string(lastProgress));
         });
@@ -304,7 +303,7 @@ TEST_P(SummaryFailures, keepTheOldSummaryAndTheContentBox) {
         fields.texts[BatchField::Folder] = where;
         fields.texts[BatchField::Type] = "txt";
         fields.texts[BatchField::Content] = "collected";
-        runBatchOperation(static_cast<int>(BatchOperation::MergeIntoSummary), {fields, {}, {}});
+        runBatchOperation(BatchOperation::MergeIntoSummary, {fields, {}, {}});
         std::string failures =
             describe("content box", fields.texts[BatchField::Content], "collected") +
             describe("summary", readAll(where + "/" + summaryFileName()), kOldSummary);
@@ -335,7 +334,7 @@ TEST(SummaryFailuresBaseline, theSameMergeWithinTheLimitsWritesTheSummary) {
         fields.texts[BatchField::Folder] = folder.path();
         fields.texts[BatchField::Type] = "txt";
         fields.texts[BatchField::Content] = "collected";
-        runBatchOperation(static_cast<int>(BatchOperation::MergeIntoSummary), {fields, {}, {}});
+        runBatchOperation(BatchOperation::MergeIntoSummary, {fields, {}, {}});
         return describe("content box", fields.texts[BatchField::Content], "") +
                describe("summary", readAll(folder / summaryFileName()),
                         "collected" + std::string(64 * 1024, 'a') + kOldSummary);

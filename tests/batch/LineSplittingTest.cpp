@@ -31,7 +31,7 @@ protected:
         fields.texts[BatchField::Type] = "jpg";
         progress.clear();
         runBatchOperation(
-            static_cast<int>(BatchOperation::SplitLinesIntoFiles),
+            BatchOperation::SplitLinesIntoFiles,
             {fields, [this](int position) { progress.push_back(position); }, [this] { ++pumps; }});
     }
 
@@ -75,7 +75,7 @@ TEST_F(SplitLines, existingFilesAreAppendedToAgainOnEveryRun) {
 TEST_F(SplitLines, theSourceMayBeItsOwnTarget) {
     folder.write("sub/a.TXT", "a b");
     fields.texts[BatchField::Folder] = folder / "sub/a.TXT";
-    runBatchOperation(static_cast<int>(BatchOperation::SplitLinesIntoFiles), {fields, {}, {}});
+    runBatchOperation(BatchOperation::SplitLinesIntoFiles, {fields, {}, {}});
     EXPECT_EQ(target("a.TXT"), "a ba\r\nb\r\n");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SplitLines, firstWordsWithControlCharactersNameNoFile) {
 TEST_F(SplitLines, missingOrEmptySourceWritesNothing) {
     fields.texts[BatchField::Folder] = folder / "sub/missing.txt";
     fields.texts[BatchField::Type] = "jpg";
-    runBatchOperation(static_cast<int>(BatchOperation::SplitLinesIntoFiles), {fields, {}, {}});
+    runBatchOperation(BatchOperation::SplitLinesIntoFiles, {fields, {}, {}});
     EXPECT_EQ(fields.texts[BatchField::Type], "txt");
     split("");
     EXPECT_TRUE(progress.empty());

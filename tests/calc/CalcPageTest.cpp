@@ -18,7 +18,7 @@ class CalcPageClickTest : public WidgetTest, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        page = std::make_unique<CalcPage>(services, nullptr);
+        page = std::make_unique<CalcPage>(dialogs, nullptr);
         page->startWithFirstOperand();
         page->show();
         engine.startWithFirstOperand();
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CalcPageTest : public WidgetTest {};
 
 TEST_F(CalcPageTest, DisplaysCannotBeTypedInto) {
-    CalcPage page(services, nullptr);
+    CalcPage page(dialogs, nullptr);
     page.startWithFirstOperand();
     page.show();
     QTest::mouseClick(page.数字7, Qt::LeftButton);

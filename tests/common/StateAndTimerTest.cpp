@@ -6,24 +6,28 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(ProgramState, ReleaseGlobalsClearsEverythingOnce) {
     ProgramState state;
     state.powerStatusText = "  x";
     state.alarmStatusText = "y";
-    state.cellHitInfo.row = 4;
-    state.pressedCellRectangle.right = 9;
+    std::vector<int> cleanUps;
+    state.addCleanUp([&cleanUps] { cleanUps.push_back(1); });
+    state.addCleanUp([&cleanUps] { cleanUps.push_back(2); });
     EXPECT_FALSE(state.released());
+    EXPECT_TRUE(cleanUps.empty());
     state.releaseGlobals();
     EXPECT_TRUE(state.released());
     EXPECT_TRUE(state.powerStatusText.empty());
     EXPECT_TRUE(state.alarmStatusText.empty());
-    EXPECT_EQ(state.cellHitInfo.row, 0);
-    EXPECT_EQ(state.pressedCellRectangle.right, 0);
+    EXPECT_EQ(cleanUps, (std::vector<int>{2, 1})) << "the last added runs first";
     state.powerStatusText = "later";
     state.releaseGlobals(); // the second call has nothing to do
     EXPECT_EQ(state.powerStatusText, "later");
+    EXPECT_EQ(cleanUps.size(), 2u);
 }
 
 void runEventsFor(int ms) {

@@ -38,7 +38,7 @@ class NotesPageTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        page = std::make_unique<NotesPage>(services, nullptr);
+        page = std::make_unique<NotesPage>(dialogs, services.paths.documentsDir, nullptr);
         page->resize(440, 280);
         page->show();
         page->activateWindow();
@@ -102,7 +102,7 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        window.showPage(2);
+        window.showPage(Page::Notes);
         QTreeWidget& notesList = *window.notesPage->超级列表框1;
         QTest::mouseDClick(notesList.viewport(), Qt::LeftButton, {},
                            notesList.visualRect(notesList.model()->index(0, 1)).center());
@@ -247,17 +247,17 @@ TEST_F(NotesPageTest, PressFillsTheHitRecordAndSelectsThePressedRow) {
     showRows(numberedRows(3));
     list().setCurrentItem(list().topLevelItem(0));
     QTest::mouseClick(&viewport(), Qt::LeftButton, {}, cellPoint(2, 1));
-    const CellHitInfo& hit = state.cellHitInfo;
+    const CellHitInfo& hit = page->cellHitInfo();
     EXPECT_EQ(hit.row, 2);
     EXPECT_EQ(hit.column, 1);
     EXPECT_EQ(QPoint(hit.x, hit.y), cellPoint(2, 1));
     EXPECT_EQ(list().selectedItems(), QList<QTreeWidgetItem*>{list().topLevelItem(2)});
 
     const QRect cellRect = list().visualRect(list().model()->index(2, 1));
-    EXPECT_EQ(state.pressedCellRectangle.left, cellRect.left());
-    EXPECT_EQ(state.pressedCellRectangle.top, cellRect.top());
-    EXPECT_EQ(state.pressedCellRectangle.right, cellRect.left() + 80 - 2);
-    EXPECT_EQ(state.pressedCellRectangle.bottom, cellRect.bottom());
+    EXPECT_EQ(page->pressedCellRectangle().left, cellRect.left());
+    EXPECT_EQ(page->pressedCellRectangle().top, cellRect.top());
+    EXPECT_EQ(page->pressedCellRectangle().right, cellRect.left() + 80 - 2);
+    EXPECT_EQ(page->pressedCellRectangle().bottom, cellRect.bottom());
 }
 
 // The frame follows the last pressed cell and leaves the cell pressed before.
@@ -280,7 +280,7 @@ TEST_F(NotesPageTest, DoubleClickBelowTheLastRowOpensNothing) {
     list().setCurrentItem(list().topLevelItem(1));
     const QRect lastRow = list().visualRect(list().model()->index(1, 0));
     QTest::mouseDClick(&viewport(), Qt::LeftButton, {}, QPoint(20, lastRow.bottom() + 40));
-    EXPECT_EQ(state.cellHitInfo.row, -1);
+    EXPECT_EQ(page->cellHitInfo().row, -1);
     EXPECT_TRUE(list().selectedItems().isEmpty());
     EXPECT_EQ(editor().width(), 0);
     EXPECT_FALSE(editor().hasFocus());

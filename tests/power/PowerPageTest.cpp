@@ -23,7 +23,7 @@ class PowerPageTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        page = std::make_unique<PowerPage>(services, nullptr);
+        page = std::make_unique<PowerPage>(dialogs, clock, power, sound, state, nullptr);
         page->show();
     }
     void TearDown() override {

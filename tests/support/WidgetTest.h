@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
+#include "app/Appearance.h"
 #include "common/ProgramState.h"
 #include "common/Services.h"
 
@@ -32,7 +33,10 @@ protected:
     ProgramState state;
     // Every page and window under test is given these; paths point into the temporary home.
     // endProgram only counts its calls.
-    Services services{state, dialogs, clock, power, sound, {}, [this] { ++endProgramCalls; }};
+    Appearance appearance{state};
+    Services services{state, appearance, dialogs, clock,
+                      power, sound,      {},      [this] {
+                          ++endProgramCalls; }};
     int endProgramCalls = 0;
 
 private:
