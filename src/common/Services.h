@@ -1,6 +1,7 @@
 #pragma once
-// What the windows and pages are given: the program-wide state and the operating-system
-// services, each behind a small interface. main() creates the real ones; tests pass fakes.
+// What main() gives the main window: the program-wide state, the look, and the
+// operating-system services, each behind a small interface. The main window hands each page
+// only the parts it uses. main() creates the real ones; tests pass fakes.
 
 #include "common/ProgramPaths.h"
 #include "common/Text.h"

@@ -30,7 +30,8 @@ public:
               ProgramState& state, QWidget* parent);
     ~PowerPage() override;
 
-    // The clock line at the page's top. A line as it stands already writes nothing.
+    // Shows `line` as the clock line at the page's top; the line it already shows is not
+    // written again, so an idle tick repaints nothing.
     void showClockLine(Text line);
 
     PowerSchedule& schedule() { return *schedule_; }

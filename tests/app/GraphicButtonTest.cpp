@@ -1,6 +1,8 @@
-// Pictures decoded only when shown: a graphic button's hover picture, the icon's images.
+// Pictures decoded only when shown: a graphic button's hover picture, the icon's images; and the
+// drawn buttons' faces following the mouse.
 
 #include "app/GraphicButton.h"
+#include "app/PageButton.h"
 
 #include "assets/Assets.h"
 
@@ -8,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +38,45 @@ TEST(GraphicButton, HoverPictureIsMadeWhenFirstDrawnUnderTheMouseAndKept) {
     EXPECT_EQ(button.grab().toImage().pixelColor(15, 15), QColor(Qt::red));
     EXPECT_EQ(button.grab().toImage().pixelColor(15, 15), QColor(Qt::red));
     EXPECT_EQ(made, 1);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Both buttons draw their face from whether the mouse is over them, so the mouse coming and
+// going repaints them.
+TEST(DrawnButtons, RepaintWhenTheMouseComesAndGoes) {
+    QWidget frame;
+    frame.resize(200, 100);
+    auto* graphic = new GraphicButton(
+        filled(Qt::blue), [] { return filled(Qt::red); }, "role", &frame);
+    graphic->setGeometry(10, 10, 30, 30);
+    auto* page = new PageButton("caption", &frame);
+    page->setGeometry(100, 10, 50, 25);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(graphic), static_cast<QAbstractButton*>(page)}) {
+        const QString name = QString::fromUtf8(button->metaObject()->className());
+        const PaintCounter counter(button);
+        QTest::mouseMove(&frame, button->geometry().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, 2000))
+            << name.toStdString();
+        EXPECT_TRUE(button->underMouse()) << name.toStdString();
+        const int paintsOver = counter.paints;
+        QTest::mouseMove(&frame, QPoint(190, 90));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > paintsOver; }, 2000))
+            << name.toStdString();
+        EXPECT_FALSE(button->underMouse()) << name.toStdString();
+    }
 }
 
 TEST(ProgramIcon, OffersEveryTrueColourSizeAndDrawsEachAtItsSize) {
