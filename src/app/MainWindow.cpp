@@ -3,7 +3,6 @@
 #include "app/ClockLine.h"
 #include "app/GraphicButton.h"
 #include "app/PageButton.h"
-#include "app/SettingsPage.h"
 #include "assets/Assets.h"
 #include "batch/BatchPage.h"
 #include "calc/CalcPage.h"
@@ -17,6 +16,7 @@
 #include "common/WindowPlacement.h"
 #include "notes/NotesPage.h"
 #include "power/PowerPage.h"
+#include "settings/SettingsPage.h"
 
 #include <QCursor>
 #include <QGuiApplication>

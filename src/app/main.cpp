@@ -1,11 +1,9 @@
 // Quorvell: a small desktop time assistant.
 
-#include "app/Appearance.h"
 #include "app/EndSignals.h"
 #include "app/Fonts.h"
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
-#include "app/SkinLocation.h"
 #include "app/SplashWindow.h"
 #include "assets/Assets.h"
 #include "chat/BuiltInChatbot.h"
@@ -20,6 +18,8 @@
 #include "common/Services.h"
 #include "power/LinuxPowerService.h"
 #include "power/ModuleSoundPlayer.h"
+#include "settings/Appearance.h"
+#include "settings/SkinLocation.h"
 
 #include <QApplication>
 #include <QDBusConnection>

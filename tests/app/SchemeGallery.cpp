@@ -6,14 +6,14 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
-#include "app/Appearance.h"
 #include "app/Fonts.h"
 #include "app/MainWindow.h"
-#include "app/SettingsPage.h"
-#include "app/SkinSchemes.h"
 #include "common/Codec.h"
 #include "common/ProgramState.h"
 #include "common/Services.h"
+#include "settings/Appearance.h"
+#include "settings/SettingsPage.h"
+#include "settings/SkinSchemes.h"
 
 #include <QApplication>
 #include <QDir>

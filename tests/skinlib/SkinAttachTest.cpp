@@ -3,8 +3,8 @@
 
 #include "skinlib/SkinAttach.h"
 #include "ApplicationLookGuard.h"
-#include "app/SkinSchemes.h"
 #include "assets/Assets.h"
+#include "settings/SkinSchemes.h"
 
 #include <QLibrary>
 #include <gtest/gtest.h>

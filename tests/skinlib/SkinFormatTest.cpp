@@ -1,8 +1,8 @@
 #include "skinlib/SkinFormat.h"
 #include "Contrast.h"
 #include "SkinBlobBuilder.h"
-#include "app/SkinSchemes.h"
 #include "assets/Assets.h"
+#include "settings/SkinSchemes.h"
 #include "skinlib/SkinChecksum.h"
 #include "skinlib/SkinPalette.h"
 

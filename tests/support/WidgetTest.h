@@ -6,9 +6,9 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
-#include "app/Appearance.h"
 #include "common/ProgramState.h"
 #include "common/Services.h"
+#include "settings/Appearance.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/SkinLibrary.h"
+#include "settings/SkinLibrary.h"
 
 #include "common/Codec.h"
 

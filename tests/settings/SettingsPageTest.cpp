@@ -1,14 +1,14 @@
-#include "app/SettingsPage.h"
+#include "settings/SettingsPage.h"
 #include "ApplicationLookGuard.h"
 #include "Contrast.h"
 #include "WidgetTest.h"
-#include "app/Appearance.h"
 #include "app/MainWindow.h"
 #include "app/PageButton.h"
-#include "app/SkinLocation.h"
-#include "app/SkinSchemes.h"
 #include "assets/Assets.h"
 #include "common/Codec.h"
+#include "settings/Appearance.h"
+#include "settings/SkinLocation.h"
+#include "settings/SkinSchemes.h"
 
 #include <QAction>
 #include <QDir>

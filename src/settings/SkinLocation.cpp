@@ -1,4 +1,4 @@
-#include "app/SkinLocation.h"
+#include "settings/SkinLocation.h"
 
 #include "common/Codec.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Page 5 "其他设置": the window's opacity and the nine colour schemes.
 
-#include "app/SkinLibrary.h"
 #include "common/ProgramPaths.h"
 #include "common/Text.h"
+#include "settings/SkinLibrary.h"
 
 #include <QWidget>
 

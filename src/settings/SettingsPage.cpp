@@ -1,13 +1,13 @@
-#include "app/SettingsPage.h"
+#include "settings/SettingsPage.h"
 
-#include "app/Appearance.h"
-#include "app/SkinLocation.h"
-#include "app/SkinSchemes.h"
-#include "app/WindowAlpha.h"
 #include "assets/Assets.h"
 #include "common/Codec.h"
 #include "common/FormLayout.h"
 #include "common/WindowPlacement.h"
+#include "settings/Appearance.h"
+#include "settings/SkinLocation.h"
+#include "settings/SkinSchemes.h"
+#include "settings/WindowAlpha.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "app/SkinLibrary.h"
+#include "settings/SkinLibrary.h"
 #include "ApplicationLookGuard.h"
-#include "app/SkinLocation.h"
-#include "app/SkinSchemes.h"
 #include "assets/Assets.h"
 #include "common/Codec.h"
+#include "settings/SkinLocation.h"
+#include "settings/SkinSchemes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/WindowAlpha.h"
+#include "settings/WindowAlpha.h"
 
 #include "common/Codec.h"
 
