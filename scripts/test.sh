@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the normal and the sanitizer build, runs every test of both,
-# makes and checks the Debian package from the normal build, and fuzzes every parser of outside
-# data briefly. Exits non-zero when anything fails.
+# Installs what is needed, builds the normal and the sanitizer build and runs every test of both,
+# builds and runs the tests that run threads under ThreadSanitizer, makes and checks the Debian
+# package from the normal build, and fuzzes every parser of outside data briefly. Exits non-zero
+# when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 cd "$top"
-for preset in default asan; do
+# The tsan preset builds and runs only the test programs that start threads.
+for preset in default asan tsan; do
     echo "== $preset: build"
     "$top/scripts/build.sh" "$preset"
     echo "== $preset: tests"

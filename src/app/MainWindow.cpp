@@ -80,7 +80,8 @@ void MainWindow::buildForm() {
     batchPage = new BatchPage(services_.dialogs, services_.clock, 选择夹2);
     notesPage = new NotesPage(services_.dialogs, services_.paths.documentsDir, 选择夹2);
     calcPage = new CalcPage(services_.dialogs, 选择夹2);
-    chatPage = new ChatPage(services_, 选择夹2);
+    chatPage = new ChatPage(services_.dialogs, services_.clock, services_.chatbot,
+                            services_.makeChatRequest, 选择夹2);
     settingsPage = new SettingsPage(services_.appearance, services_.paths, 选择夹2);
     // Added in the order of Page, so each page's index is its Page.
     for (QWidget* page : std::initializer_list<QWidget*>{powerPage, batchPage, notesPage, calcPage,

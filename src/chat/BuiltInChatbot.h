@@ -1,6 +1,6 @@
 #pragma once
 // The chatbot service the program is built to ask (host, API key, API secret).
 
-#include "common/Services.h"
+#include "chat/ChatbotEndpoint.h"
 
 ChatbotEndpoint builtInChatbotEndpoint();

@@ -45,10 +45,12 @@ ChatConversation::ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory 
 
 ChatConversation::~ChatConversation() {
     link_->abandoned = true;
-    std::unique_lock lock(link_->mutex);
-    link_->receiver = nullptr;
-    link_->conversation = nullptr;
-    link_->idle.wait_for(lock, kLeaveNetworkWait, [this] { return link_->inFlight == 0; });
+    {
+        const std::lock_guard lock(link_->mutex);
+        link_->receiver = nullptr;
+        link_->conversation = nullptr;
+    }
+    waitForWorkers(kLeaveNetworkWait);
     // Replies already queued go with the receiver, undelivered.
 }
 
@@ -59,6 +61,11 @@ ChatNicknames& ChatConversation::nicknames() {
 int ChatConversation::workersInFlight() const {
     const std::lock_guard lock(link_->mutex);
     return link_->inFlight;
+}
+
+bool ChatConversation::waitForWorkers(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(link_->mutex);
+    return link_->idle.wait_for(lock, limit, [this] { return link_->inFlight == 0; });
 }
 
 Text ChatConversation::send(const Text& message) {

@@ -6,7 +6,7 @@
 // the network.
 
 #include "chat/ChatNicknames.h"
-#include "common/Services.h"
+#include "chat/ChatbotEndpoint.h"
 #include "common/Text.h"
 
 #include <chrono>
@@ -42,6 +42,9 @@ public:
     ChatNicknames& nicknames();
     // Workers that have not finished yet.
     int workersInFlight() const;
+    // Waits, without running events, until every worker has finished (its reply, if any, is
+    // then queued) or `limit` has passed; true when none is left.
+    bool waitForWorkers(std::chrono::milliseconds limit) const;
 
 private:
     struct Link; // what the workers share with the conversation; outlives both

@@ -6,7 +6,6 @@
 #include "common/Codec.h"
 #include "common/Dialogs.h"
 #include "common/FormLayout.h"
-#include "common/Services.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,10 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-ChatPage::ChatPage(Services& services, QWidget* parent)
-    : QWidget(parent), services_(services),
+ChatPage::ChatPage(Dialogs& dialogs, Clock& clock, ChatbotEndpoint endpoint,
+                   ChatRequestFactory makeRequest, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs),
       conversation_(std::make_unique<ChatConversation>(
-          services.chatbot, services.makeChatRequest, services.clock,
+          std::move(endpoint), std::move(makeRequest), clock,
           [this](const Text& entry) { appendToTranscript(entry); })) {
     setObjectName("有待完善");
     编辑框7 = placeControl(new QPlainTextEdit(this), "编辑框7", 2, 10, 432, 142);
@@ -60,14 +60,14 @@ void ChatPage::sendChatMessage() {
 
 void ChatPage::askOwnNickname() {
     Text nickname;
-    if (services_.dialogs.inputBox("提示"_gbk, "请输入自己昵称。"_gbk, nickname)) {
+    if (dialogs_.inputBox("提示"_gbk, "请输入自己昵称。"_gbk, nickname)) {
         conversation_->nicknames().setOwn(nickname);
     }
 }
 
 void ChatPage::askRobotNickname() {
     Text nickname;
-    if (services_.dialogs.inputBox("提示"_gbk, "请输入机器人昵称。"_gbk, nickname)) {
+    if (dialogs_.inputBox("提示"_gbk, "请输入机器人昵称。"_gbk, nickname)) {
         conversation_->nicknames().setRobot(nickname);
     }
 }

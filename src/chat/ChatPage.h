@@ -1,6 +1,7 @@
 #pragma once
 // Page 4 "有待完善", reached by the page button "聊天辅助": the chat with the chatbot service.
 
+#include "chat/ChatbotEndpoint.h"
 #include "common/Text.h"
 
 #include <QWidget>
@@ -8,16 +9,20 @@
 #include <memory>
 
 class ChatConversation;
+class Clock;
+class Dialogs;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-struct Services;
 
 class ChatPage : public QWidget {
     Q_OBJECT
 public:
-    ChatPage(Services& services, QWidget* parent);
+    // Asks the service at `endpoint` with request objects from `makeRequest`; the nickname boxes
+    // are `dialogs`' input boxes and the time stamps read `clock`.
+    ChatPage(Dialogs& dialogs, Clock& clock, ChatbotEndpoint endpoint,
+             ChatRequestFactory makeRequest, QWidget* parent);
     ~ChatPage() override;
 
     // Duty of the main window's creation: the transcript starts with the help text.
@@ -43,6 +48,6 @@ protected:
 private:
     void appendToTranscript(const Text& entry);
 
-    Services& services_;
+    Dialogs& dialogs_;
     std::unique_ptr<ChatConversation> conversation_;
 };

@@ -2,8 +2,8 @@
 // The texts of the chat: time stamps, transcript entries, the help text, the request URL and
 // the reply.
 
+#include "chat/ChatbotEndpoint.h"
 #include "common/Clock.h"
-#include "common/Services.h"
 #include "common/Text.h"
 
 #include <string_view>

@@ -4,7 +4,7 @@
 // program was built with. A value in the wrong form never reaches a request: it is skipped
 // with one line that says why, and the built value stays.
 
-#include "common/Services.h"
+#include "chat/ChatbotEndpoint.h"
 
 #include <QString>
 

@@ -1,7 +1,9 @@
-// The chat page against a chatbot stand-in on 127.0.0.1, with the clock and the boxes faked.
+// The chat page with the chatbot service faked behind its request objects, and its requests
+// through libcurl against a chatbot stand-in on 127.0.0.1; the clock and the boxes are faked.
 
 #include "chat/ChatPage.h"
 #include "LocalHttpServer.h"
+#include "RecordingHttpRequest.h"
 #include "WidgetTest.h"
 #include "app/MainWindow.h"
 #include "chat/ChatConversation.h"
@@ -14,14 +16,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,25 +33,26 @@ namespace {
 constexpr char kKey[] = "0123456789abcdef0123456789abcdef";
 constexpr char kSecret[] = "abc123def456";
 const std::string kBom = "\xEF\xBB\xBF";
+constexpr std::chrono::seconds kWait{10};
 
-// The question of a chatbot request, decoded from the wire.
-std::string questionOf(const ReceivedRequest& request) {
-    const std::size_t start = request.target.find("question=");
-    const std::size_t end = request.target.find("&api_key=");
+// The question of a chatbot request's URL or request target, decoded.
+std::string questionOf(std::string_view target) {
+    const std::size_t start = target.find("question=");
+    const std::size_t end = target.find("&api_key=");
     if (start == std::string::npos || end == std::string::npos) {
         return "<no question>";
     }
-    return percentDecoded(request.target.substr(start + 9, end - start - 9));
+    return percentDecoded(target.substr(start + 9, end - start - 9));
 }
 
-// The parameters of a request's query in their order, each value percent-decoded.
-std::vector<std::pair<std::string, std::string>> queryOf(const ReceivedRequest& request) {
+// The parameters of a URL's query in their order, each value percent-decoded.
+std::vector<std::pair<std::string, std::string>> queryOf(std::string_view target) {
     std::vector<std::pair<std::string, std::string>> parameters;
-    const std::size_t query = request.target.find('?');
+    const std::size_t query = target.find('?');
     if (query == std::string::npos) {
         return parameters;
     }
-    std::string_view rest = std::string_view(request.target).substr(query + 1);
+    std::string_view rest = target.substr(query + 1);
     while (!rest.empty()) {
         const std::string_view pair = rest.substr(0, rest.find('&'));
         rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
@@ -61,42 +65,97 @@ std::vector<std::pair<std::string, std::string>> queryOf(const ReceivedRequest& 
     return parameters;
 }
 
-// Answers "回答：" and the question, behind a byte-order mark. A question starting with "slow"
-// is answered after 600 ms, "hang" after 20 s, "nobom" without the mark; "drip" gets a
-// promise of 1000 bytes and then one byte a second.
-void chatbotStandIn(const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
-    const std::string question = questionOf(request);
-    if (question.rfind("slow", 0) == 0 && !reply.pause(600)) {
-        return;
-    }
-    if (question.rfind("drip", 0) == 0) {
-        reply.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
-        while (reply.send("x") && reply.pause(1000)) {
-        }
-        return;
-    }
-    if (question.rfind("hang", 0) == 0 && !reply.pause(20'000)) {
-        return;
-    }
-    const std::string answer = "回答：" + question;
-    reply.send(LocalHttpServer::response(200,
-                                         question.rfind("nobom", 0) == 0 ? "好的" : kBom + answer,
-                                         "Content-Type: text/plain; charset=utf-8\r\n"));
-}
+// What one request object was asked to send.
+struct Exchange {
+    std::string method;
+    std::string url;
+    std::vector<std::string> headers; // "Name: value", in order
+};
 
-class ChatPageTest : public WidgetTest {
-protected:
-    void SetUp() override {
-        WidgetTest::SetUp();
-        services.chatbot = {server.hostAndPort(), kKey, kSecret};
-        services.makeChatRequest = makeCurlRequest;
-        page = std::make_unique<ChatPage>(services, nullptr);
+// The chatbot service as the page reaches it, behind the request objects it makes: each
+// exchange is answered on the worker's thread with "回答：" and the question behind a
+// byte-order mark; a question starting with "nobom" gets "好的" without the mark. One starting
+// with "hold" is answered only after releaseHeld(), and fails (no answer) once its
+// conversation stops it.
+class FakeChatbot {
+public:
+    ChatRequestFactory factory() {
+        return [this](const std::atomic<bool>* stop, std::chrono::milliseconds) {
+            auto request = std::make_unique<RecordingHttpRequest>();
+            request->onSend = [this, stop](RecordingHttpRequest& sent) { answer(sent, stop); };
+            return std::unique_ptr<HttpRequest>(std::move(request));
+        };
     }
+
+    // The exchanges begun so far, in the order they began.
+    std::vector<Exchange> exchanges() const {
+        const std::lock_guard lock(mutex_);
+        return exchanges_;
+    }
+    // Waits, without running events, until `count` exchanges have begun.
+    bool waitForExchanges(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kWait, [&] { return exchanges_.size() >= count; });
+    }
+    void releaseHeld() {
+        {
+            const std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    void answer(RecordingHttpRequest& request, const std::atomic<bool>* stop) {
+        Exchange exchange;
+        const std::vector<std::string> opened = request.callsStartingWith("open ");
+        if (!opened.empty()) {
+            // "open METHOD URL sync"
+            const std::string& line = opened.back();
+            const std::size_t urlStart = line.find(' ', 5) + 1;
+            exchange.method = line.substr(5, urlStart - 6);
+            exchange.url = line.substr(urlStart, line.rfind(' ') - urlStart);
+        }
+        exchange.headers = request.headers();
+        const std::string question = questionOf(exchange.url);
+
+        std::unique_lock lock(mutex_);
+        exchanges_.push_back(exchange);
+        changed_.notify_all();
+        if (question.rfind("hold", 0) == 0) {
+            // The stop flag is set, never signalled: looked at as often as a transfer loop does.
+            while (!released_) {
+                if (stop && stop->load()) {
+                    return;
+                }
+                changed_.wait_for(lock, std::chrono::milliseconds(1));
+            }
+        }
+        request.answerStatus = 200;
+        request.answerHeaders = "Content-Type: text/plain; charset=utf-8\r\n";
+        request.answerBody =
+            question.rfind("nobom", 0) == 0 ? std::string("好的") : kBom + "回答：" + question;
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Exchange> exchanges_;
+    bool released_ = false;
+};
+
+// A page under test, with the transcript and input read and written as GBK text.
+class ChatFixture : public WidgetTest {
+protected:
     void TearDown() override {
         page.reset();
         WidgetTest::TearDown();
     }
 
+    void openPage(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest) {
+        page.reset();
+        page = std::make_unique<ChatPage>(dialogs, clock, std::move(endpoint),
+                                          std::move(makeRequest), nullptr);
+    }
     Text transcript() const { return fromEditBoxText(page->编辑框7->toPlainText()); }
     Text input() const { return fromEditBoxText(page->编辑框8->toPlainText()); }
     void type(const Text& message) { page->编辑框8->setPlainText(toEditBoxText(message)); }
@@ -115,12 +174,23 @@ protected:
                 }
                 return found >= count;
             },
-            10'000);
+            std::chrono::milliseconds(kWait).count());
     }
     Text robot() const { return "小小    "_gbk; }
 
-    LocalHttpServer server{chatbotStandIn};
     std::unique_ptr<ChatPage> page;
+};
+
+// What the page shows and asks, with the service faked.
+class ChatPageTest : public ChatFixture {
+protected:
+    void SetUp() override {
+        ChatFixture::SetUp();
+        openPage({kHost, kKey, kSecret}, chatbot.factory());
+    }
+    static constexpr char kHost[] = "bot.example:8080";
+
+    FakeChatbot chatbot; // outlives the page and its workers
 };
 
 TEST_F(ChatPageTest, SendPutsOwnEntryAtOnceAndTheReplyWhenItArrives) {
@@ -132,13 +202,14 @@ TEST_F(ChatPageTest, SendPutsOwnEntryAtOnceAndTheReplyWhenItArrives) {
     ASSERT_TRUE(waitForReplies(1));
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\n你好\r\n小小    9：5：9\r\n回答：你好\r\n"_gbk);
 
-    ASSERT_EQ(server.requests().size(), 1u);
-    const ReceivedRequest request = server.requests()[0];
-    EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/api.php?question=%E4%BD%A0%E5%A5%BD&api_key=" + std::string(kKey) +
-                                  "&api_secret=" + kSecret);
-    EXPECT_EQ(request.headerValues("Referer"),
-              std::vector<std::string>{server.url(request.target)});
+    const std::vector<Exchange> sent = chatbot.exchanges();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    const std::string url = "http://" + std::string(kHost) +
+                            "/api.php?question=%E4%BD%A0%E5%A5%BD&api_key=" + kKey +
+                            "&api_secret=" + kSecret;
+    EXPECT_EQ(sent[0].url, url);
+    EXPECT_EQ(std::count(sent[0].headers.begin(), sent[0].headers.end(), "Referer: " + url), 1);
 }
 
 TEST_F(ChatPageTest, EnterSendsAndItsLineBreakStaysInTheEmptiedInput) {
@@ -157,19 +228,25 @@ TEST_F(ChatPageTest, EmptyInputStillSendsAnEmptyQuestion) {
     send("");
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\n\r\n"_gbk);
     ASSERT_TRUE(waitForReplies(1));
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(questionOf(server.requests()[0]), "");
+    const std::vector<Exchange> sent = chatbot.exchanges();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(questionOf(sent[0].url), "");
 }
 
 TEST_F(ChatPageTest, LineBreaksOfAMessageTravelAsDataInsideTheQueryNeverAsAHeader) {
     send("hi\r\nX-Injected: 1"_gbk);
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nhi\r\nX-Injected: 1\r\n"_gbk);
     ASSERT_TRUE(waitForReplies(1));
-    const ReceivedRequest request = server.requests().at(0);
-    EXPECT_EQ(request.target.rfind("/api.php?question=hi%0D%0AX-Injected%3A%201&api_key=", 0), 0u);
-    EXPECT_TRUE(request.headerValues("X-Injected").empty());
-    EXPECT_EQ(request.head.find("\r\nX-Injected"), std::string::npos);
-    EXPECT_EQ(questionOf(request), "hi\r\nX-Injected: 1");
+    const Exchange sent = chatbot.exchanges().at(0);
+    EXPECT_EQ(sent.url.rfind("http://" + std::string(kHost) +
+                                 "/api.php?question=hi%0D%0AX-Injected%3A%201&api_key=",
+                             0),
+              0u);
+    for (const std::string& header : sent.headers) {
+        EXPECT_EQ(header.find_first_of("\r\n"), std::string::npos) << header;
+        EXPECT_NE(header.rfind("X-Injected", 0), 0u) << header;
+    }
+    EXPECT_EQ(questionOf(sent.url), "hi\r\nX-Injected: 1");
 }
 
 TEST_F(ChatPageTest, ReplyWithoutByteOrderMarkKeepsItsFirstCharacter) {
@@ -178,61 +255,21 @@ TEST_F(ChatPageTest, ReplyWithoutByteOrderMarkKeepsItsFirstCharacter) {
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nnobom\r\n小小    9：5：7\r\n好的\r\n"_gbk);
 }
 
-TEST_F(ChatPageTest, UnreachableServiceGivesTheRobotAnEmptyLine) {
-    services.chatbot.host = "127.0.0.1:" + std::to_string(closedLocalPort());
-    page = std::make_unique<ChatPage>(services, nullptr);
-    send("anyone?");
-    ASSERT_TRUE(waitForReplies(1));
-    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
-}
-
-// The program's request objects come from the HTTP module (libcurl), loaded when the first
-// message goes; without the module the robot answers with an empty line.
-TEST_F(ChatPageTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
-    HttpModule http({QStringLiteral("/no/such/folder"), QStringLiteral(QUORVELL_HTTP_MODULE_DIR)});
-    services.makeChatRequest = [&http](const std::atomic<bool>* stop,
-                                       std::chrono::milliseconds limit) {
-        return http.makeRequest(stop, limit);
-    };
-    page = std::make_unique<ChatPage>(services, nullptr);
-    EXPECT_FALSE(http.isLoaded());
-    send("你好"_gbk);
-    EXPECT_TRUE(http.isLoaded());
-    ASSERT_TRUE(waitForReplies(1));
-    send("再见"_gbk);
-    ASSERT_TRUE(waitForReplies(2));
-    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\n你好\r\n小小    9：5：7\r\n回答：你好\r\n"
-                            "Milvo    9：5：7\r\n再见\r\n小小    9：5：7\r\n回答：再见\r\n"_gbk);
-    page.reset(); // before the module object it asks
-}
-
-TEST_F(ChatPageTest, WithoutTheHttpModuleTheRobotAnswersAnEmptyLine) {
-    HttpModule http({QStringLiteral("/no/such/folder"), QString()});
-    services.makeChatRequest = [&http](const std::atomic<bool>* stop,
-                                       std::chrono::milliseconds limit) {
-        return http.makeRequest(stop, limit);
-    };
-    page = std::make_unique<ChatPage>(services, nullptr);
-    send("anyone?");
-    ASSERT_TRUE(waitForReplies(1));
-    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
-    EXPECT_FALSE(http.isLoaded());
-    EXPECT_TRUE(server.requests().empty());
-    page.reset();
-}
-
 TEST_F(ChatPageTest, TwoQuickSendsGiveTwoEntriesAtOnceAndRepliesInArrivalOrder) {
-    send("slow first");
+    send("hold first");
     clock.setTime(9, 5, 8);
     send("fast second");
     EXPECT_EQ(transcript(),
-              "Milvo    9：5：7\r\nslow first\r\nMilvo    9：5：8\r\nfast second\r\n"_gbk);
+              "Milvo    9：5：7\r\nhold first\r\nMilvo    9：5：8\r\nfast second\r\n"_gbk);
 
     clock.setTime(9, 6, 0);
+    ASSERT_TRUE(waitForReplies(1));
+    clock.setTime(9, 6, 1);
+    chatbot.releaseHeld();
     ASSERT_TRUE(waitForReplies(2));
-    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nslow first\r\nMilvo    9：5：8\r\nfast second\r\n"
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nhold first\r\nMilvo    9：5：8\r\nfast second\r\n"
                             "小小    9：6：0\r\n回答：fast second\r\n"
-                            "小小    9：6：0\r\n回答：slow first\r\n"_gbk);
+                            "小小    9：6：1\r\n回答：hold first\r\n"_gbk);
 }
 
 TEST_F(ChatPageTest, DoubleClickInEitherEditBoxPopsUpTheNicknameMenu) {
@@ -298,47 +335,14 @@ TEST_F(ChatPageTest, MainWindowWritesTheHelpTextWhenCreated) {
     EXPECT_EQ(fromEditBoxText(window.chatPage->编辑框7->toPlainText()), chatHelpText());
 }
 
-TEST_F(ChatPageTest, ClosingWithRequestsInFlightIsQuickAndDeliversNothing) {
-    send("hang 0");
-    send("drip 1");
-    send("hang 2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, 5000));
-    EXPECT_EQ(page->conversation().workersInFlight(), 3);
-
-    const auto start = std::chrono::steady_clock::now();
-    page.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    // Nothing queued for the gone page may run.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 TEST_F(ChatPageTest, ConversationOutlivedByARepliedWorkerDropsTheReply) {
-    send("slow reply");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, 5000));
+    send("reply");
     // The reply is queued while no event runs, and the page goes before the queue is served.
-    while (page->conversation().workersInFlight() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(page->conversation().waitForWorkers(kWait));
+    ASSERT_EQ(chatbot.exchanges().size(), 1u);
     page.reset();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-}
-
-TEST_F(ChatPageTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
-    std::vector<Text> entries;
-    ChatConversation conversation(
-        services.chatbot, makeCurlRequest, clock,
-        [&entries](const Text& entry) { entries.push_back(entry); }, std::chrono::seconds(3));
-    const auto start = std::chrono::steady_clock::now();
-    conversation.send("drip");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.empty(); }, 10'000));
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // Bytes kept coming, so only the limit can have ended the request.
-    EXPECT_GE(elapsed, std::chrono::milliseconds(2900));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(3800));
-    EXPECT_EQ(entries, std::vector<Text>{"小小    9：5：7\r\n\r\n"_gbk});
-    EXPECT_EQ(conversation.workersInFlight(), 0);
 }
 
 struct QuestionCase {
@@ -357,13 +361,13 @@ TEST_P(ChatQuestionTest, ServiceDecodesExactlyTheTypedTextAndKeyAndSecretOnce) {
     page->编辑框8->setPlainText(typed);
     page->按钮9->click();
     ASSERT_TRUE(waitForReplies(1));
-    ASSERT_EQ(server.requests().size(), 1u);
-    const ReceivedRequest request = server.requests()[0];
-    for (const char c : request.target) {
-        ASSERT_TRUE(c > 0x20 && c < 0x7F) << request.target;
+    const std::vector<Exchange> sent = chatbot.exchanges();
+    ASSERT_EQ(sent.size(), 1u);
+    for (const char c : sent[0].url) {
+        ASSERT_TRUE(c > 0x20 && c < 0x7F) << sent[0].url;
     }
-    const auto parameters = queryOf(request);
-    ASSERT_EQ(parameters.size(), 3u) << request.target;
+    const auto parameters = queryOf(sent[0].url);
+    ASSERT_EQ(parameters.size(), 3u) << sent[0].url;
     EXPECT_EQ(parameters[0].first, "question");
     // The input box breaks lines with a line feed; the message breaks them with CR LF.
     EXPECT_EQ(parameters[0].second, QString(typed).replace("\n", "\r\n").toStdString());
@@ -382,5 +386,115 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionCase{"line_break", "第一行\n第二行"},
                       QuestionCase{"emoji_and_euro", "笑😀 5€"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The drip of the stand-in: one byte every this long, after a promise of 1000 bytes.
+constexpr int kDripMs = 100;
+
+// Answers "回答：" and the question, behind a byte-order mark. A question starting with "hang"
+// is answered after 20 s; "drip" gets a promise of 1000 bytes and then one byte every kDripMs.
+void chatbotStandIn(const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
+    const std::string question = questionOf(request.target);
+    if (question.rfind("drip", 0) == 0) {
+        reply.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        while (reply.send("x") && reply.pause(kDripMs)) {
+        }
+        return;
+    }
+    if (question.rfind("hang", 0) == 0 && !reply.pause(20'000)) {
+        return;
+    }
+    reply.send(LocalHttpServer::response(200, kBom + "回答：" + question,
+                                         "Content-Type: text/plain; charset=utf-8\r\n"));
+}
+
+// The page's requests through libcurl, on the wire.
+class ChatTransportTest : public ChatFixture {
+protected:
+    void SetUp() override {
+        ChatFixture::SetUp();
+        openPage(endpoint(), makeCurlRequest);
+    }
+    ChatbotEndpoint endpoint() const { return {server.hostAndPort(), kKey, kSecret}; }
+
+    LocalHttpServer server{chatbotStandIn};
+};
+
+TEST_F(ChatTransportTest, UnreachableServiceGivesTheRobotAnEmptyLine) {
+    openPage({"127.0.0.1:" + std::to_string(closedLocalPort()), kKey, kSecret}, makeCurlRequest);
+    send("anyone?");
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
+}
+
+// The program's request objects come from the HTTP module (libcurl), loaded when the first
+// message goes; without the module the robot answers with an empty line.
+TEST_F(ChatTransportTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
+    HttpModule http({QStringLiteral("/no/such/folder"), QStringLiteral(QUORVELL_HTTP_MODULE_DIR)});
+    openPage(endpoint(), [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
+        return http.makeRequest(stop, limit);
+    });
+    EXPECT_FALSE(http.isLoaded());
+    send("你好"_gbk);
+    EXPECT_TRUE(http.isLoaded());
+    ASSERT_TRUE(waitForReplies(1));
+    send("再见"_gbk);
+    ASSERT_TRUE(waitForReplies(2));
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\n你好\r\n小小    9：5：7\r\n回答：你好\r\n"
+                            "Milvo    9：5：7\r\n再见\r\n小小    9：5：7\r\n回答：再见\r\n"_gbk);
+
+    ASSERT_EQ(server.requests().size(), 2u);
+    const ReceivedRequest request = server.requests()[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/api.php?question=%E4%BD%A0%E5%A5%BD&api_key=" + std::string(kKey) +
+                                  "&api_secret=" + kSecret);
+    EXPECT_EQ(request.headerValues("Referer"),
+              std::vector<std::string>{server.url(request.target)});
+    page.reset(); // before the module object it asks
+}
+
+TEST_F(ChatTransportTest, WithoutTheHttpModuleTheRobotAnswersAnEmptyLine) {
+    HttpModule http({QStringLiteral("/no/such/folder"), QString()});
+    openPage(endpoint(), [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
+        return http.makeRequest(stop, limit);
+    });
+    send("anyone?");
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
+    EXPECT_FALSE(http.isLoaded());
+    EXPECT_TRUE(server.requests().empty());
+    page.reset();
+}
+
+TEST_F(ChatTransportTest, ClosingWithRequestsInFlightIsQuickAndDeliversNothing) {
+    send("hang 0");
+    send("drip 1");
+    send("hang 2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, 5000));
+    EXPECT_EQ(page->conversation().workersInFlight(), 3);
+
+    const auto start = std::chrono::steady_clock::now();
+    page.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // Nothing queued for the gone page may run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ChatTransportTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
+    constexpr std::chrono::milliseconds kLimit{1000};
+    std::vector<Text> entries;
+    ChatConversation conversation(
+        endpoint(), makeCurlRequest, clock,
+        [&entries](const Text& entry) { entries.push_back(entry); }, kLimit);
+    const auto start = std::chrono::steady_clock::now();
+    conversation.send("drip");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.empty(); }, 10'000));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // Bytes kept coming, so only the limit can have ended the request.
+    EXPECT_GE(elapsed, kLimit - std::chrono::milliseconds(kDripMs));
+    EXPECT_LT(elapsed, kLimit + std::chrono::milliseconds(800));
+    EXPECT_EQ(entries, std::vector<Text>{"小小    9：5：7\r\n\r\n"_gbk});
+    EXPECT_EQ(conversation.workersInFlight(), 0);
+}
 
 } // namespace

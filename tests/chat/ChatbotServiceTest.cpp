@@ -23,7 +23,6 @@ class ChatbotServiceTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        services.makeChatRequest = makeCurlRequest;
         service.setProcessChannelMode(QProcess::SeparateChannels);
         service.start("python3", {QUORVELL_CHATBOT_SERVICE_SCRIPT, "--port", "0", "--api-key", kKey,
                                   "--api-secret", kSecret});
@@ -61,8 +60,7 @@ TEST_F(ChatbotServiceTest, AnswersWithAByteOrderMarkAndRefusesAWrongKey) {
 }
 
 TEST_F(ChatbotServiceTest, ChatPageGetsItsAnswer) {
-    services.chatbot = {host, kKey, kSecret};
-    ChatPage page(services, nullptr);
+    ChatPage page(dialogs, clock, {host, kKey, kSecret}, makeCurlRequest, nullptr);
     page.编辑框8->setPlainText(QString::fromUtf8("上海天气"));
     page.按钮9->click();
     const Text expected =
@@ -73,8 +71,7 @@ TEST_F(ChatbotServiceTest, ChatPageGetsItsAnswer) {
 }
 
 TEST_F(ChatbotServiceTest, ServiceEchoesTypedQuerySignsExactly) {
-    services.chatbot = {host, kKey, kSecret};
-    ChatPage page(services, nullptr);
+    ChatPage page(dialogs, clock, {host, kKey, kSecret}, makeCurlRequest, nullptr);
     for (const char* typed : {"a&b=c#d%e+f g", "a&api_key=x", "1+1 %41%42"}) {
         page.编辑框7->clear();
         page.编辑框8->setPlainText(QString::fromUtf8(typed));

@@ -1,9 +1,10 @@
 #pragma once
 // A request object that records every operation as a line of text and answers with what the
-// test gave it.
+// test gave it: set beforehand, or by `onSend` when the exchange runs.
 
 #include "chat/HttpRequest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,14 @@ public:
     void setRequestHeader(const Text& name, const Text& value) override {
         calls.push_back("header " + name + ": " + value);
     }
-    void sendText(const Text& body) override { calls.push_back("send text " + body); }
-    void sendBytes(const std::string& body) override { calls.push_back("send bytes " + body); }
+    void sendText(const Text& body) override {
+        calls.push_back("send text " + body);
+        exchange();
+    }
+    void sendBytes(const std::string& body) override {
+        calls.push_back("send bytes " + body);
+        exchange();
+    }
 
     std::string responseBody() const override { return answerBody; }
     Text allResponseHeaders() const override { return answerHeaders; }
@@ -57,4 +64,14 @@ public:
     std::string answerBody;
     Text answerHeaders;
     int answerStatus = 0;
+    // Runs on the sending thread once the send is recorded, before the send returns: it may
+    // set the answer, or wait as a server would.
+    std::function<void(RecordingHttpRequest&)> onSend;
+
+private:
+    void exchange() {
+        if (onSend) {
+            onSend(*this);
+        }
+    }
 };

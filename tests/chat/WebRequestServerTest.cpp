@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -278,19 +279,26 @@ TEST(WebRequestServerTest, ProxyGetsTheRequestWithBasicAuthorization) {
 }
 
 TEST(WebRequestServerTest, StopFlagEndsARunningExchangeAtOnce) {
-    LocalHttpServer server(
-        [](const ReceivedRequest&, LocalHttpServer::Reply& reply) { reply.pause(5000); });
+    // The flag is set once the server holds the request, so the exchange is surely running.
+    std::promise<void> received;
+    LocalHttpServer server([&received](const ReceivedRequest&, LocalHttpServer::Reply& reply) {
+        received.set_value();
+        reply.pause(5000);
+    });
     std::atomic<bool> stop{false};
+    SteadyClock::time_point stopped;
     const auto request = CurlHttpRequest::create(&stop);
     ASSERT_TRUE(request);
-    std::thread stopper([&stop] {
-        std::this_thread::sleep_for(milliseconds(200));
+    std::thread stopper([&] {
+        received.get_future().wait_for(std::chrono::seconds(5));
+        stopped = SteadyClock::now();
         stop = true;
     });
-    const auto start = SteadyClock::now();
     EXPECT_EQ(webRequest(server.url("/"), {.requestObject = request.get()}), "");
-    EXPECT_LT(SteadyClock::now() - start, milliseconds(600));
+    const auto returned = SteadyClock::now();
     stopper.join();
+    EXPECT_GE(returned, stopped); // it ran until it was stopped
+    EXPECT_LT(returned - stopped, milliseconds(400));
 }
 
 TEST(WebRequestServerTest, RequestObjectRefusesHeaderLinesThatWouldSplit) {
