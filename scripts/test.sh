@@ -7,7 +7,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 cd "$top"
-# The tsan preset builds and runs only the test programs that start threads.
+# The tsan preset builds and runs only the test programs that start threads. It leaves out the
+# two tests that start a helper program: Qt starts it sharing the test's memory until it runs
+# (vfork-like), and ThreadSanitizer then loses the main thread's locks for the rest of the run.
 for preset in default asan tsan; do
     echo "== $preset: build"
     "$top/scripts/build.sh" "$preset"
