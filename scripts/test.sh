@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the normal and the sanitizer build and runs every test of both,
 # builds and runs the tests that run threads under ThreadSanitizer, makes and checks the Debian
-# package from the normal build, and fuzzes every parser of outside data briefly. Exits non-zero
-# when anything fails.
+# package from the normal build, and fuzzes every parser of outside data briefly, after checking
+# the formatting of every C++ file. Exits non-zero when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 cd "$top"
+# Every C++ file of the tree in the one style of .clang-format; a second or two, so first.
+echo "== format: check"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # The tsan preset builds and runs only the test programs that start threads. It leaves out the
 # two tests that start a helper program: Qt starts it sharing the test's memory until it runs
 # (vfork-like), and ThreadSanitizer then loses the main thread's locks for the rest of the run.
