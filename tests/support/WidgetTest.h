@@ -6,8 +6,8 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
+#include "app/Services.h"
 #include "common/ProgramState.h"
-#include "common/Services.h"
 #include "settings/Appearance.h"
 
 #include <QString>
