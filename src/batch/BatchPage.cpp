@@ -27,18 +27,6 @@ QLineEdit* editBox(QWidget* parent, const char* name, int left, int top) {
     return placeControl(new QLineEdit(parent), name, left, top, 328, 24);
 }
 
-// Counts a run for as long as it works, however it ends.
-class RunInProgress {
-public:
-    explicit RunInProgress(int& runs) : runs_(runs) { ++runs_; }
-    ~RunInProgress() { --runs_; }
-    RunInProgress(const RunInProgress&) = delete;
-    RunInProgress& operator=(const RunInProgress&) = delete;
-
-private:
-    int& runs_;
-};
-
 } // namespace
 
 BatchPage::BatchPage(Dialogs& dialogs, Clock& clock, QWidget* parent)
@@ -150,6 +138,10 @@ void BatchPage::fillFolderFromDrop(const QStringList& paths) {
 }
 
 void BatchPage::runChosenOperation() {
+    const std::optional<BatchRunGate::Pass> pass = runGate_.enter();
+    if (!pass) {
+        return;
+    }
     进度条1->show();
     标签进度条->show();
     时钟8->setPeriod(1000);
@@ -159,7 +151,6 @@ void BatchPage::runChosenOperation() {
     if (!operation) {
         return;
     }
-    const RunInProgress running(runsInProgress_);
     PumpThrottle pump(clock_, [this] { dialogs_.pumpPendingMessages(); });
     runBatchOperation(
         *operation,
@@ -172,7 +163,7 @@ void BatchPage::runChosenOperation() {
 void BatchPage::hideProgressDisplay() {
     // A tick that comes while a run still works (through a listing) leaves the bar up; the
     // next tick after the run hides it.
-    if (runsInProgress_ > 0) {
+    if (runGate_.runInProgress()) {
         return;
     }
     进度条1->hide();

@@ -2,6 +2,7 @@
 // Page 1 "批量操作": batch file operations over one folder, with a progress bar.
 
 #include "batch/BatchOperations.h"
+#include "batch/BatchRunGate.h"
 #include "common/Text.h"
 
 #include <QWidget>
@@ -66,8 +67,8 @@ private:
     std::unique_ptr<EditBoxFields> fields_;
     // 通用对话框1 opens on the file chosen last time.
     Text dialogFileName_;
-    // Runs in progress: a run's listing lets events run, another click among them.
-    int runsInProgress_ = 0;
+    // A run's listing lets events run, another click on 确认 among them: it does nothing.
+    BatchRunGate runGate_;
     // The chooser's item the captions and rows were last set for: a tick that finds the same
     // one writes nothing.
     std::optional<int> labelledIndex_;

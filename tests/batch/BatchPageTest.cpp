@@ -286,6 +286,35 @@ TEST_F(BatchPageTest, aTickDuringTheListingLeavesTheBarUpUntilTheRunEnds) {
     EXPECT_FALSE(progressShown());
 }
 
+// A second click on 确认 while the listing lets events through does nothing: the merge's
+// summary keeps the content box's text, which an inner run would have taken and emptied.
+TEST_F(BatchPageTest, aClickDuringARunIsIgnoredAndTheSummaryKeepsTheContentBox) {
+    folder.write("a.txt", "A");
+    folder.write("b.txt", "B");
+    page->编辑框1->setText(toQt(folder.path()));
+    page->编辑框4->setText(QString::fromUtf8("前言"));
+    choose(BatchOperation::MergeIntoSummary);
+    int nestedClicks = 0;
+    dialogs.duringCall = [&](const DialogCall& call) {
+        if (call.kind == DialogCall::Pump && nestedClicks == 0) {
+            ++nestedClicks;
+            click();
+        }
+    };
+    click();
+    EXPECT_EQ(nestedClicks, 1);
+    // An inner run would have listed the folder too, letting events through once more.
+    EXPECT_EQ(dialogs.callsOf(DialogCall::Pump).size(), 1u);
+    EXPECT_EQ(folder.read(summaryFileName()), gbkFromUtf8("前言") + "AB");
+    EXPECT_EQ(page->编辑框4->text(), "");
+
+    // Once the run is over a click runs again (the old summary matches the type too).
+    dialogs.duringCall = {};
+    page->编辑框4->setText("again ");
+    click();
+    EXPECT_EQ(folder.read(summaryFileName()), "again AB" + gbkFromUtf8("前言") + "AB");
+}
+
 // With no item chosen the rows of the parameter and the content hide, the dialog gives the
 // chosen file's folder, and a click shows the progress but runs nothing.
 TEST_F(BatchPageTest, withNoItemChosenAClickRunsNothing) {
