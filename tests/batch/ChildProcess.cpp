@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
@@ -45,6 +46,49 @@ std::string runInChild(const std::function<std::string()>& work) {
         return report + "exited with " + std::to_string(WEXITSTATUS(status));
     }
     return report;
+}
+
+std::string
+killChildWhenReady(const std::function<void(const std::function<void()>& ready)>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return "no fork";
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        work([&channel] {
+            const char ready = 'r';
+            if (::write(channel[1], &ready, 1) == 1) {
+                for (;;) {
+                    ::pause();
+                }
+            }
+            ::_exit(2);
+        });
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    char ready = 0;
+    const bool wasReady = ::read(channel[0], &ready, 1) == 1;
+    ::close(channel[0]);
+    if (wasReady) {
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!wasReady) {
+        return WIFEXITED(status) ? "the child ended before it was ready: exited with " +
+                                       std::to_string(WEXITSTATUS(status))
+                                 : std::string("the child ended before it was ready");
+    }
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        return "the child did not die of the kill";
+    }
+    return {};
 }
 
 bool limitAddressSpaceGrowth(std::size_t bytes) {

@@ -1,6 +1,7 @@
 // Batch runs at the limits of the machine: sources larger than the memory a run may take, a
-// file-size limit, a full disk, a folder that takes no new file. Each run goes in a child
-// process, which may meet a limit (or die of it) without taking the test program along.
+// file-size limit, a full disk, a folder that takes no new file, a kill in the middle of a
+// merge. Each run goes in a child process, which may meet a limit (or die of it) without
+// taking the test program along.
 
 #include "batch/BatchOperations.h"
 
@@ -8,15 +9,23 @@
 #include "FieldTexts.h"
 #include "TestFolder.h"
 #include "batch/NativeName.h"
+#include "batch/ReplacementFile.h"
 #include "common/Codec.h"
 #include "common/FileSizeSignal.h"
 
+#include <cstddef>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -340,6 +349,155 @@ TEST(SummaryFailuresBaseline, theSameMergeWithinTheLimitsWritesTheSummary) {
                         "collected" + std::string(64 * 1024, 'a') + kOldSummary);
     });
     EXPECT_EQ(report, "");
+}
+
+// ---- a merge killed while it writes
+
+// From here on, this process (a child) is refused every unnamed file, with the error of a
+// file system that has none. False when the kernel takes no such filter.
+bool refuseUnnamedFiles() {
+#if defined(__x86_64__)
+    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    // The flag bit of an unnamed file, without the folder bit it is given with.
+    constexpr std::uint32_t kUnnamedBit = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // The flags, openat's third argument; the low half holds them all.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamedBit, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// A merge over a first source larger than the merge's buffer, so part of the new summary is
+// on disk when the child running it is killed, right after that source.
+class KilledMerge : public ::testing::Test {
+protected:
+    static constexpr int kNoFilter = 77;
+
+    void SetUp() override {
+        folder.write(summaryFileName(), kOldSummary);
+        writeReal(folder, "a.txt", "", "a line of the first source\r\n", 3 * kMiB, "");
+        folder.write("b.txt", "B");
+    }
+
+    // Kills the merge mid-way; returns what went wrong.
+    std::string killMidMerge(bool unnamedFiles) {
+        return killChildWhenReady([&](const std::function<void()>& ready) {
+            if (!unnamedFiles && !refuseUnnamedFiles()) {
+                ::_exit(kNoFilter);
+            }
+            FieldTexts fields;
+            fields.texts[BatchField::Folder] = folder.path();
+            fields.texts[BatchField::Type] = "txt";
+            fields.texts[BatchField::Content] = "collected";
+            runBatchOperation(BatchOperation::MergeIntoSummary,
+                              {fields, [&ready](int) { ready(); }, {}});
+        });
+    }
+
+    // Merges in this process, as the next run does.
+    void merge() {
+        FieldTexts fields;
+        fields.texts[BatchField::Folder] = folder.path();
+        fields.texts[BatchField::Type] = "md";
+        fields.texts[BatchField::Content] = "next run";
+        runBatchOperation(BatchOperation::MergeIntoSummary, {fields, {}, {}});
+        EXPECT_EQ(fields.texts[BatchField::Content], "");
+    }
+
+    // Entries beside the sources and the summary.
+    std::vector<Text> leftOver() const {
+        std::vector<Text> names = folder.names();
+        std::erase_if(names, [](const Text& name) {
+            return name == "a.txt" || name == "b.txt" || name == summaryFileName();
+        });
+        return names;
+    }
+
+    static bool isTemporaryOfTheSummary(const Text& name) {
+        return ReplacementFile::isTemporaryNameOf(*nativeName(name),
+                                                  *nativeName(summaryFileName()));
+    }
+
+    TestFolder folder;
+};
+
+TEST_F(KilledMerge, leavesNothingBesideTheOldSummary) {
+    ASSERT_EQ(killMidMerge(true), "");
+    EXPECT_EQ(leftOver(), std::vector<Text>{});
+    EXPECT_EQ(folder.read(summaryFileName()), kOldSummary);
+}
+
+// Where the file system has no unnamed files the temporary file has a name, and the kill
+// leaves it; the next merge in the folder removes it, unless a running program still writes
+// it. A look-alike of another program's is never touched.
+TEST_F(KilledMerge, withoutUnnamedFilesTheNextMergeRemovesWhatTheKilledOneLeft) {
+    const Text lookAlike = "." + summaryFileName() + ".a1B2c3";
+    folder.write(lookAlike, "another program's");
+    const std::string report = killMidMerge(false);
+    if (report == "the child ended before it was ready: exited with " + std::to_string(kNoFilter)) {
+        GTEST_SKIP() << "this kernel takes no system call filter";
+    }
+    ASSERT_EQ(report, "");
+    EXPECT_EQ(folder.read(summaryFileName()), kOldSummary);
+    std::vector<Text> left = leftOver();
+    std::erase(left, lookAlike);
+    ASSERT_EQ(left.size(), 1u);
+    const Text stale = left[0];
+    EXPECT_TRUE(isTemporaryOfTheSummary(stale)) << stale;
+    EXPECT_GT(folder.read(stale)->size(), kMiB);
+
+    {
+        // While a program holds it, as a running merge does, it stays.
+        const int held = ::open(nativeName(folder / stale)->c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        merge();
+        EXPECT_TRUE(folder.exists(stale));
+        ::close(held);
+    }
+    merge();
+    EXPECT_EQ(leftOver(), std::vector<Text>{lookAlike});
+    EXPECT_EQ(folder.read(summaryFileName()), "next run");
+}
+
+// The names the cleaning takes for this program's own temporary files, and no other.
+TEST(TemporaryNames, onlyTheProgramsOwnPatternBesideTheSameName) {
+    const std::string name = "汇总.TXT";
+    struct Row {
+        const char* entry;
+        bool ours;
+    } rows[] = {
+        {".汇总.TXT.quorvell-a1b2c3d4", true},
+        {".汇总.TXT.quorvell-zzzzzzzz", true},
+        {"汇总.TXT", false},
+        {".汇总.TXT.quorvell-a1b2c3d", false},   // too short
+        {".汇总.TXT.quorvell-a1b2c3d45", false}, // too long
+        {".汇总.TXT.quorvell-A1B2C3D4", false},  // capitals are never written
+        {".汇总.TXT.quorvell-a1b2/3d4", false},
+        {".汇总.TXT.a1b2c3", false},            // what other programs write
+        {".汇总.txt.quorvell-a1b2c3d4", false}, // beside another name
+        {"x汇总.TXT.quorvell-a1b2c3d4", false},
+        {".其他.TXT.quorvell-a1b2c3d4", false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(ReplacementFile::isTemporaryNameOf(row.entry, name), row.ours) << row.entry;
+    }
 }
 
 } // namespace
