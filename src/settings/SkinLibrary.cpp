@@ -1,6 +1,7 @@
 #include "settings/SkinLibrary.h"
 
 #include "common/Codec.h"
+#include "settings/LibraryFileCheck.h"
 
 #include <QFileInfo>
 #include <limits>
@@ -12,6 +13,11 @@ bool SkinLibrary::skinEntryAvailable(const Text& path) {
     }
     if (library_.fileName() != file || !library_.isLoaded()) {
         attach_ = nullptr;
+        // A file cut short would be mapped as its headers promise, and the program would die
+        // touching what is missing: it is no library.
+        if (!isWholeLibraryFile(path)) {
+            return false;
+        }
         // Setting another name lets go of this object's handle without unloading anything,
         // and the hint keeps every library loaded even if something asks to unload it.
         library_.setFileName(file);

@@ -9,7 +9,8 @@
 
 class SkinLibrary {
 public:
-    // True when `path` names a file that loads as a library exporting SkinH_AttachRes.
+    // True when `path` names a whole library file (never loaded otherwise) that loads and
+    // exports SkinH_AttachRes.
     bool skinEntryAvailable(const Text& path);
 
     // Hands `skin` (the empty buffer as a null pointer and count 0) to the library at `path`.

@@ -1,13 +1,16 @@
 #include "settings/SkinLocation.h"
 
 #include "common/Codec.h"
+#include "settings/LibraryFileCheck.h"
 
 #include <QFileInfo>
 
 namespace {
 
-bool fileExists(const Text& path) {
-    return !path.empty() && QFileInfo(toQt(path)).isFile();
+// A file cut short is passed over as if it were missing, so a whole copy elsewhere still
+// serves.
+bool libraryFileExists(const Text& path) {
+    return !path.empty() && QFileInfo(toQt(path)).isFile() && isWholeLibraryFile(path);
 }
 
 } // namespace
@@ -22,16 +25,16 @@ Text systemDirectoryWithSlash(const ProgramPaths& paths) {
 
 Text locateSkinLibrary(const ProgramPaths& paths, const Text& preferred) {
     Text path = trimSpaces(preferred);
-    if (fileExists(path)) {
+    if (libraryFileExists(path)) {
         return path;
     }
     const Text besideProgram = paths.programDir + "/" + kSkinLibraryFileName;
-    if (fileExists(besideProgram)) {
+    if (libraryFileExists(besideProgram)) {
         path = besideProgram;
     }
     // Checked whatever the program's folder held, so a system-wide copy wins.
     const Text systemWide = systemDirectoryWithSlash(paths) + kSkinLibraryFileName;
-    if (fileExists(systemWide)) {
+    if (libraryFileExists(systemWide)) {
         path = systemWide;
     }
     return path;

@@ -14,5 +14,5 @@ Text systemDirectoryWithSlash(const ProgramPaths& paths);
 // The skin library's path: `preferred` without blanks at its ends if that file exists; else
 // the copy in the system library directory, else the copy beside the program (the system
 // directory wins when both exist); with neither, the trimmed preferred text, even though no
-// such file exists.
+// such file exists. A file that is no whole library (isWholeLibraryFile) counts as missing.
 Text locateSkinLibrary(const ProgramPaths& paths, const Text& preferred);

@@ -21,6 +21,8 @@ struct LocateCase {
     const char* preferred; // with {dir} for the temporary folder
     bool atPreferred, besideProgram, inSystemDirectory;
     const char* expected; // with {dir}
+    // The copy at the preferred path is cut short, as a half-copied file is.
+    bool preferredCutShort = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const LocateCase& row) {
@@ -40,9 +42,14 @@ protected:
     Text expand(const char* pattern) const {
         return replaceAll(gbkFromUtf8(pattern), "{dir}", fromQt(dir_.path()));
     }
-    void place(const QString& folder) const {
-        QFile file(dir_.path() + "/" + folder + "/" + kSkinLibraryFileName);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A copy of the library this build made, or its first half.
+    void place(const QString& folder, bool cutShort = false) const {
+        const QString path = dir_.path() + "/" + folder + "/" + kSkinLibraryFileName;
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUORVELL_TEST_SKIN_LIBRARY), path));
+        if (cutShort) {
+            QFile file(path);
+            ASSERT_TRUE(file.resize(file.size() / 2));
+        }
     }
 
     QTemporaryDir dir_;
@@ -52,7 +59,7 @@ protected:
 TEST_P(LocateSkinLibrary, SettlesThePathByTheRule) {
     const LocateCase& row = GetParam();
     if (row.atPreferred) {
-        place("preferred");
+        place("preferred", row.preferredCutShort);
     }
     if (row.besideProgram) {
         place("program");
@@ -79,6 +86,10 @@ const LocateCase kLocateCases[] = {
     {"StartUpFindsTheCopyBesideTheProgram", "", false, true, false, "{dir}/program/libSkinH_EL.so"},
     {"AFolderAtThePreferredPathIsNoLibrary", "{dir}/preferred", false, true, false,
      "{dir}/program/libSkinH_EL.so"},
+    {"ACutShortPreferredCopyIsPassedOver", "{dir}/preferred/libSkinH_EL.so", true, true, false,
+     "{dir}/program/libSkinH_EL.so", true},
+    {"ACutShortPreferredCopyAloneKeepsTheTrimmedDefault", "{dir}/preferred/libSkinH_EL.so", true,
+     false, false, "{dir}/preferred/libSkinH_EL.so", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(SkinLocation, LocateSkinLibrary, ::testing::ValuesIn(kLocateCases),
@@ -131,6 +142,20 @@ const UnusableCase kUnusable[] = {
          file.write("not a shared library\n");
      }},
     {"AFolder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+    // A copy cut short is never loaded: loading the first would end the program with a bus
+    // error.
+    {"CutShortInItsCode",
+     [](const QString& path) {
+         ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUORVELL_TEST_SKIN_LIBRARY), path));
+         QFile file(path);
+         ASSERT_TRUE(file.resize(file.size() / 2));
+     }},
+    {"CutShortByOneByte",
+     [](const QString& path) {
+         ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUORVELL_TEST_SKIN_LIBRARY), path));
+         QFile file(path);
+         ASSERT_TRUE(file.resize(file.size() - 1));
+     }},
     {"LacksTheExport",
      [](const QString& path) {
          ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUORVELL_TEST_NO_EXPORT_LIBRARY), path));
