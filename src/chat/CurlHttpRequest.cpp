@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -162,6 +163,138 @@ CURLcode runTransfer(CURL* easy, const std::atomic<bool>* stop) {
     return result;
 }
 
+// The scheme, host and port a URL leads to; two URLs of one origin reach the same server
+// the same way.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+};
+
+struct UrlCleanup {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+std::optional<Origin> originOf(const char* url) {
+    const std::unique_ptr<CURLU, UrlCleanup> parsed(curl_url());
+    if (!parsed || !url || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    Origin origin;
+    const auto part = [&parsed](CURLUPart which, std::string& into) {
+        char* text = nullptr;
+        const bool found =
+            curl_url_get(parsed.get(), which, &text, CURLU_DEFAULT_PORT) == CURLUE_OK && text;
+        if (found) {
+            into = text;
+            curl_free(text);
+        }
+        return found;
+    };
+    if (!part(CURLUPART_SCHEME, origin.scheme) || !part(CURLUPART_HOST, origin.host) ||
+        !part(CURLUPART_PORT, origin.port)) {
+        return std::nullopt;
+    }
+    return origin;
+}
+
+bool sameOrigin(const Origin& a, const Origin& b) {
+    return sameName(a.scheme, b.scheme) && sameName(a.host, b.host) && a.port == b.port;
+}
+
+// The answers that send a request on to their Location.
+bool isFollowedRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The request that follows a redirect: 303 turns every method but HEAD into a GET without a
+// body, and 301 and 302 do so with a POST, as browsers do; 307 and 308 ask again with the
+// same method and body.
+void followRedirect(long status, std::string& method, std::string& body) {
+    if ((status == 303 && method != "HEAD") ||
+        ((status == 301 || status == 302) && method == "POST")) {
+        method = "GET";
+        body.clear();
+    }
+}
+
+void setMethod(CURL* easy, const std::string& method, const std::string& body) {
+    const bool head = method == "HEAD";
+    const bool withBody = !head && (!body.empty() || method == "POST" || method == "PUT");
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (head) {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (withBody) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    }
+    const bool ownVerb = method == "GET" || method == "HEAD" || method == "POST";
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, ownVerb ? nullptr : method.c_str());
+}
+
+// What an exchange asks for.
+struct OpenedRequest {
+    const std::string& url;
+    const std::string& method;
+    const std::string& body;
+    bool redirects;
+    std::chrono::milliseconds transferLimit;
+};
+
+// Runs the exchange of `request`, following redirects on the origin of its URL.
+CURLcode runExchange(Exchange& exchange, const OpenedRequest& request) {
+    CURL* easy = exchange.easy;
+    // A server that trickles bytes keeps every phase alive, and one may redirect to itself
+    // again and again; the transfer limit ends the whole exchange anyway.
+    const bool limited = request.transferLimit.count() > 0;
+    const SteadyClock::time_point deadline = SteadyClock::now() + request.transferLimit;
+    std::string url = request.url;
+    std::string method = request.method;
+    std::string sent = request.body;
+    std::optional<Origin> origin;
+    for (long redirects = 0;; ++redirects) {
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        setMethod(easy, method, sent);
+        long leftMs = 0;
+        if (limited) {
+            leftMs = static_cast<long>(
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now())
+                    .count());
+            if (leftMs <= 0) {
+                return CURLE_OPERATION_TIMEDOUT;
+            }
+        }
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, leftMs);
+        exchange.body.clear();
+        exchange.capped = false;
+        exchange.headerLines.clear();
+        exchange.lastActivity = SteadyClock::now();
+        exchange.lastUploaded = 0;
+        const CURLcode result = runTransfer(easy, exchange.stop);
+        long status = 0;
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (result != CURLE_OK || !request.redirects || !isFollowedRedirect(status) || !location) {
+            return result;
+        }
+        if (!origin) {
+            char* effective = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+            origin = originOf(effective);
+        }
+        // A redirect to another scheme, host or port is not followed: the request headers
+        // (the Referer holds the whole first URL, query and all) go to the first origin only.
+        const std::optional<Origin> next = originOf(location);
+        if (redirects == kMaxRedirects || !origin || !next || !sameOrigin(*origin, *next)) {
+            return CURLE_TOO_MANY_REDIRECTS;
+        }
+        url = location;
+        followRedirect(status, method, sent);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<CurlHttpRequest> CurlHttpRequest::create(const std::atomic<bool>* stop,
@@ -252,7 +385,6 @@ void CurlHttpRequest::perform(const std::string& body) {
     exchange.sendMs = sendMs_;
     exchange.receiveMs = receiveMs_;
 
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A stopped exchange must not wait for a slow name lookup to finish.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
@@ -262,16 +394,14 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // Header names keep the case the caller gave, as on HTTP/1.1.
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirects_ ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed here, not by libcurl, so that none leads to another server.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // An empty proxy also keeps proxies named in the environment out.
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str());
     // Resolving and connecting are one phase here; each keeps its own budget. 0 is no limit.
     const long connectLimitMs =
         resolveMs_ == 0 || connectMs_ == 0 ? 0L : static_cast<long>(resolveMs_) + connectMs_;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectLimitMs);
-    // A server that trickles bytes keeps every phase alive; this ends the exchange anyway.
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transferLimit_.count()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
@@ -280,18 +410,8 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 
-    const bool head = method_ == "HEAD";
-    const bool withBody = !head && (!body.empty() || method_ == "POST" || method_ == "PUT");
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    if (head) {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else if (withBody) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-    }
-    const bool ownVerb = method_ == "GET" || method_ == "HEAD" || method_ == "POST";
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, ownVerb ? nullptr : method_.c_str());
+    const bool withBody =
+        method_ != "HEAD" && (!body.empty() || method_ == "POST" || method_ == "PUT");
 
     // libcurl adds some headers of its own unless told otherwise; only the transport's own
     // (Host, Content-Length) go out beside those the caller set.
@@ -321,12 +441,14 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaders.get());
     curl_easy_setopt(easy, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
 
-    const CURLcode result = runTransfer(easy, stop_);
+    const CURLcode result =
+        runExchange(exchange, {url_, method_, body, redirects_, transferLimit_});
 
     // Nothing the handle points at outlives this exchange.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     curl_easy_setopt(easy, CURLOPT_PROXYHEADER, static_cast<curl_slist*>(nullptr));
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));

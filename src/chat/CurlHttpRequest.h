@@ -1,7 +1,8 @@
 #pragma once
-// The request object on libcurl, one easy handle per object. It speaks HTTP and HTTPS only
-// (redirects included), always verifies certificates, keeps at most kBodyCap bytes of a
-// response body, and ends every exchange within its transfer limit, however the bytes come.
+// The request object on libcurl, one easy handle per object. It speaks HTTP and HTTPS only,
+// follows a redirect only on the origin (scheme, host and port) of the URL it was opened
+// with, always verifies certificates, keeps at most kBodyCap bytes of a response body, and
+// ends every exchange within its transfer limit, however the bytes come.
 
 #include "chat/HttpRequest.h"
 

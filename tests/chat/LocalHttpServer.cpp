@@ -180,6 +180,7 @@ void LocalHttpServer::acceptLoop() {
         if (socket < 0) {
             return;
         }
+        ++connections_;
         const std::lock_guard lock(mutex_);
         if (stopping_) {
             ::close(socket);

@@ -51,6 +51,8 @@ public:
     // "http://127.0.0.1:port" + path
     std::string url(std::string_view path) const;
     std::vector<ReceivedRequest> requests() const;
+    // Connections accepted so far, a request read from them or not.
+    int connections() const { return connections_; }
 
     // A whole answer with Content-Length and "Connection: close"; `headers` are extra lines,
     // each ended by "\r\n".
@@ -64,6 +66,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::vector<int> sockets_;

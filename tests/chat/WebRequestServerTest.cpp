@@ -165,6 +165,111 @@ TEST_F(RedirectTest, ToAnotherSchemeThanHttpIsRefused) {
     EXPECT_EQ(status, 0);
 }
 
+// Redirects between two servers on 127.0.0.1. The first answers "/from?key=secret" with the
+// row's status and Location ({first} and {second} stand for the two servers' ports) and
+// anything else with "arrived"; the second answers everything. A POST carries the key in its
+// URL and so in its Referer: only a redirect on the first URL's scheme, host and port is
+// followed, and the second server never hears of the request, not even by a connection.
+struct CrossRedirectCase {
+    const char* name;
+    int status;
+    const char* location;
+    const char* methodAtTarget; // the method of the followed request; null when not followed
+};
+
+std::ostream& operator<<(std::ostream& out, const CrossRedirectCase& row) {
+    return out << row.name;
+}
+
+class CrossOriginRedirect : public ::testing::TestWithParam<CrossRedirectCase> {
+protected:
+    static std::string replaced(std::string text, const std::string& mark, const std::string& by) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+            text.replace(at, mark.size(), by);
+            at += by.size();
+        }
+        return text;
+    }
+
+    std::string location() const {
+        return replaced(replaced(GetParam().location, "{first}", std::to_string(first.port())),
+                        "{second}", std::to_string(second.port()));
+    }
+
+    LocalHttpServer second{answering(LocalHttpServer::response(200, "the other server"))};
+    LocalHttpServer first{[this](const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
+        if (request.target.rfind("/from", 0) == 0) {
+            reply.send(LocalHttpServer::response(GetParam().status, "moved",
+                                                 "Location: " + location() + "\r\n"));
+        } else {
+            reply.send(LocalHttpServer::response(200, "arrived"));
+        }
+    }};
+};
+
+TEST_P(CrossOriginRedirect, isFollowedOnTheSameOriginOnly) {
+    const CrossRedirectCase& row = GetParam();
+    const std::string url = first.url("/from?key=secret");
+    int status = -1;
+    Text headers = "unchanged";
+    const std::string body = webRequest(url, {.method = static_cast<int>(HttpMethod::Post),
+                                              .textBody = Text("q=1"),
+                                              .responseHeaders = &headers,
+                                              .statusCode = &status});
+    EXPECT_EQ(second.requests().size(), 0u);
+    EXPECT_EQ(second.connections(), 0);
+    const std::vector<ReceivedRequest> requests = first.requests();
+    if (!row.methodAtTarget) {
+        // A failed request.
+        EXPECT_EQ(body, "");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(headers, "");
+        EXPECT_EQ(requests.size(), 1u);
+        return;
+    }
+    EXPECT_EQ(body, "arrived");
+    EXPECT_EQ(status, 200);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].target, "/to");
+    EXPECT_EQ(requests[1].method, row.methodAtTarget);
+    EXPECT_EQ(requests[1].body, std::string(row.methodAtTarget) == "POST" ? "q=1" : "");
+    EXPECT_EQ(requests[1].headerValues("Referer"), std::vector<std::string>{url});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebRequestServerTest, CrossOriginRedirect,
+    ::testing::Values(
+        CrossRedirectCase{"path_on_the_same_server", 302, "/to", "GET"},
+        CrossRedirectCase{"whole_url_of_the_same_server", 301, "http://127.0.0.1:{first}/to",
+                          "GET"},
+        CrossRedirectCase{"same_server_in_capitals", 302, "HTTP://127.0.0.1:{first}/to", "GET"},
+        CrossRedirectCase{"see_other_on_the_same_server", 303, "/to", "GET"},
+        CrossRedirectCase{"temporary_keeps_the_post", 307, "/to", "POST"},
+        CrossRedirectCase{"permanent_keeps_the_post", 308, "/to", "POST"},
+        CrossRedirectCase{"another_port", 302, "http://127.0.0.1:{second}/to", nullptr},
+        CrossRedirectCase{"another_port_keeping_the_post", 307, "http://127.0.0.1:{second}/to",
+                          nullptr},
+        CrossRedirectCase{"another_port_without_a_scheme", 302, "//127.0.0.1:{second}/to", nullptr},
+        CrossRedirectCase{"first_server_as_user_name", 302,
+                          "http://127.0.0.1:{first}@127.0.0.1:{second}/to", nullptr},
+        CrossRedirectCase{"another_host_name_for_the_same_server", 302,
+                          "http://localhost:{first}/to", nullptr},
+        CrossRedirectCase{"another_scheme_on_the_same_port", 302, "https://127.0.0.1:{first}/to",
+                          nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A server that redirects to itself for ever ends as a failed request after ten redirects.
+TEST(WebRequestServerTest, EndlessRedirectsOnTheSameServerFail) {
+    LocalHttpServer server([](const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
+        reply.send(
+            LocalHttpServer::response(302, "again", "Location: " + request.target + "x\r\n"));
+    });
+    int status = -1;
+    EXPECT_EQ(webRequest(server.url("/"), {.statusCode = &status}), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(server.requests().size(), 11u);
+}
+
 TEST(WebRequestServerTest, OnlyHttpAndHttpsAreSpoken) {
     int status = -1;
     EXPECT_EQ(webRequest("file:///etc/hostname", {.statusCode = &status}), "");
