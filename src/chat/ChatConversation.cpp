@@ -11,8 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -79,11 +77,11 @@ Text ChatConversation::send(const Text& message) {
         const std::lock_guard lock(link_->mutex);
         ++link_->inFlight;
     }
-    try {
-        std::thread(&ChatConversation::runWorker, link_, chatRequestUrl(endpoint_, message),
-                    std::move(request))
-            .detach();
-    } catch (const std::system_error&) {
+    const bool posted = workers_.post([link = link_, url = chatRequestUrl(endpoint_, message),
+                                       request = std::shared_ptr<HttpRequest>(std::move(request))] {
+        runWorker(link, url, request.get());
+    });
+    if (!posted) {
         // No thread to ask with: the robot answers with an empty line, as for a failed request.
         {
             const std::lock_guard lock(link_->mutex);
@@ -94,14 +92,14 @@ Text ChatConversation::send(const Text& message) {
     return transcriptEntry(nickname, timeStamp, message);
 }
 
-void ChatConversation::runWorker(std::shared_ptr<Link> link, Text url,
-                                 std::unique_ptr<HttpRequest> request) {
+void ChatConversation::runWorker(const std::shared_ptr<Link>& link, const Text& url,
+                                 HttpRequest* request) {
     link->nicknames.robotForWorker();
     std::string body;
-    if (request) {
+    // A message still waiting in line when the conversation went is never sent.
+    if (request && !link->abandoned) {
         body = webRequest(
-            url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request.get()},
-            nullptr);
+            url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request}, nullptr);
     }
     if (!link->abandoned) {
         deliver(*link, link->nicknames.robot(), chatReplyText(body));

@@ -1,12 +1,15 @@
 #pragma once
 // The conversation with the chatbot service. A send gives the user's transcript entry at once
-// and starts one detached worker for the message; the worker asks the service and hands the
-// robot's entry to the thread that made the conversation (the user-interface thread) as one
-// queued call, so entries arrive in the order the replies do and the caller never waits for
-// the network.
+// and hands the message to a worker; the worker asks the service and hands the robot's entry
+// to the thread that made the conversation (the user-interface thread) as one queued call, so
+// entries arrive in the order the replies do and the caller never waits for the network. At
+// most kMaxRequests workers ask at once: a message sent beyond that waits in line for the
+// first one free, so however many messages a hanging service holds, the program keeps its
+// threads and file descriptors for everything else.
 
 #include "chat/ChatNicknames.h"
 #include "chat/ChatbotEndpoint.h"
+#include "chat/WorkerPool.h"
 #include "common/Text.h"
 
 #include <chrono>
@@ -20,6 +23,8 @@ class ChatConversation {
 public:
     // How long one request may take at most, from the name lookup to the last byte.
     static constexpr std::chrono::milliseconds kRequestLimit{60'000};
+    // Requests that run at once at most.
+    static constexpr int kMaxRequests = 4;
 
     // `appendEntry` runs on the constructing thread, once per reply. Each request ends within
     // `requestLimit`, even when the service keeps sending a byte now and then: the robot's
@@ -28,19 +33,19 @@ public:
     ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest, Clock& clock,
                      std::function<void(const Text& entry)> appendEntry,
                      std::chrono::milliseconds requestLimit = kRequestLimit);
-    // Workers still asking are told to stop and deliver nothing; this returns once they have
-    // left the network (a few milliseconds), so nothing of theirs runs under a program that is
-    // ending.
+    // Workers still asking are told to stop and deliver nothing, and messages still waiting
+    // for a worker are never sent; this returns once the workers have left the network (a few
+    // milliseconds), so nothing of theirs runs under a program that is ending.
     ~ChatConversation();
     ChatConversation(const ChatConversation&) = delete;
     ChatConversation& operator=(const ChatConversation&) = delete;
 
-    // Takes the time stamp, restores the user's nickname when it is empty, starts the worker
-    // for `message`, and returns the user's entry.
+    // Takes the time stamp, restores the user's nickname when it is empty, hands `message` to
+    // a worker, and returns the user's entry.
     Text send(const Text& message);
 
     ChatNicknames& nicknames();
-    // Workers that have not finished yet.
+    // Messages whose worker has not finished yet, those waiting for a free worker included.
     int workersInFlight() const;
     // Waits, without running events, until every worker has finished (its reply, if any, is
     // then queued) or `limit` has passed; true when none is left.
@@ -49,8 +54,7 @@ public:
 private:
     struct Link; // what the workers share with the conversation; outlives both
 
-    static void runWorker(std::shared_ptr<Link> link, Text url,
-                          std::unique_ptr<HttpRequest> request);
+    static void runWorker(const std::shared_ptr<Link>& link, const Text& url, HttpRequest* request);
     static void deliver(Link& link, Text nickname, Text reply);
     void appendReply(const Text& nickname, const Text& reply);
 
@@ -61,4 +65,5 @@ private:
     std::chrono::milliseconds requestLimit_;
     std::unique_ptr<QObject> receiver_;
     std::shared_ptr<Link> link_;
+    WorkerPool workers_{kMaxRequests};
 };

@@ -13,6 +13,7 @@
 #include "chat/HttpModule.h"
 #include "common/Codec.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -272,6 +273,22 @@ TEST_F(ChatPageTest, TwoQuickSendsGiveTwoEntriesAtOnceAndRepliesInArrivalOrder) 
                             "小小    9：6：1\r\n回答：hold first\r\n"_gbk);
 }
 
+// A message sent while every worker is asking waits in line and is asked and answered once
+// one is free.
+TEST_F(ChatPageTest, AMessageBeyondTheWorkersWaitsForAFreeOneAndIsAnswered) {
+    for (int i = 0; i < ChatConversation::kMaxRequests; ++i) {
+        send("hold " + std::to_string(i));
+    }
+    send("waiting");
+    ASSERT_TRUE(chatbot.waitForExchanges(ChatConversation::kMaxRequests));
+    EXPECT_EQ(chatbot.exchanges().size(), static_cast<std::size_t>(ChatConversation::kMaxRequests));
+    EXPECT_EQ(page->conversation().workersInFlight(), ChatConversation::kMaxRequests + 1);
+    chatbot.releaseHeld();
+    ASSERT_TRUE(waitForReplies(ChatConversation::kMaxRequests + 1));
+    EXPECT_NE(transcript().find("小小    9：5：7\r\n回答：waiting\r\n"_gbk), Text::npos);
+    EXPECT_EQ(questionOf(chatbot.exchanges().back().url), "waiting");
+}
+
 TEST_F(ChatPageTest, DoubleClickInEitherEditBoxPopsUpTheNicknameMenu) {
     for (QPlainTextEdit* box : {page->编辑框7, page->编辑框8}) {
         page->修改昵称->hide();
@@ -478,6 +495,50 @@ TEST_F(ChatTransportTest, ClosingWithRequestsInFlightIsQuickAndDeliversNothing) 
     // Nothing queued for the gone page may run.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// Entries of a folder of /proc/self: the threads of the process (task) or its open
+// descriptors (fd).
+int entriesOf(const char* folder) {
+    return static_cast<int>(
+        QDir(QString::fromUtf8(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// A service that never answers holds kMaxRequests workers; the other messages wait without a
+// thread or a descriptor of their own, and closing drops them at once.
+TEST_F(ChatTransportTest, FourHundredMessagesToAHangingServiceKeepThreadsAndDescriptorsBounded) {
+    constexpr int kMessages = 400;
+    constexpr int kRequests = ChatConversation::kMaxRequests;
+    // A request's socket and its transfer loop's wake-up pair; the server's socket and thread.
+    constexpr int kDescriptorsPerRequest = 4;
+    constexpr int kThreadsPerRequest = 2;
+    constexpr int kSpare = 4;
+    const int threadsBefore = entriesOf("/proc/self/task");
+    const int descriptorsBefore = entriesOf("/proc/self/fd");
+    std::vector<Text> entries;
+    auto conversation = std::make_unique<ChatConversation>(
+        endpoint(), makeCurlRequest, clock,
+        [&entries](const Text& entry) { entries.push_back(entry); });
+    for (int i = 0; i < kMessages; ++i) {
+        conversation->send("hang " + std::to_string(i));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requests().size() == static_cast<std::size_t>(kRequests); }, 5000));
+    EXPECT_EQ(conversation->workersInFlight(), kMessages);
+    EXPECT_LE(entriesOf("/proc/self/task"),
+              threadsBefore + kRequests * kThreadsPerRequest + kSpare);
+    EXPECT_LE(entriesOf("/proc/self/fd"),
+              descriptorsBefore + kRequests * kDescriptorsPerRequest + kSpare);
+    EXPECT_EQ(server.connections(), kRequests);
+
+    const auto start = std::chrono::steady_clock::now();
+    conversation.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entries, std::vector<Text>{});
+    // No message that waited was sent after the close.
+    EXPECT_EQ(server.connections(), kRequests);
 }
 
 TEST_F(ChatTransportTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
