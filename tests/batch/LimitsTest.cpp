@@ -353,16 +353,21 @@ TEST(SummaryFailuresBaseline, theSameMergeWithinTheLimitsWritesTheSummary) {
 
 // ---- a merge killed while it writes
 
+// The system call convention the filter below expects.
+#if defined(__x86_64__)
+constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kArchitecture = 0; // not known here: the filter is not installed
+#endif
+
 // From here on, this process (a child) is refused every unnamed file, with the error of a
 // file system that has none. False when the kernel takes no such filter.
 bool refuseUnnamedFiles() {
-#if defined(__x86_64__)
-    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr std::uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
+    if (kArchitecture == 0) {
+        return false;
+    }
     // The flag bit of an unnamed file, without the folder bit it is given with.
     constexpr std::uint32_t kUnnamedBit = O_TMPFILE & ~O_DIRECTORY;
     sock_filter program[] = {
