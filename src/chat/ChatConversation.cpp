@@ -84,12 +84,12 @@ Text ChatConversation::send(const Text& message) {
                     std::move(request))
             .detach();
     } catch (const std::system_error&) {
-        // No thread to ask with: the robot answers with an empty line, as for a failed request.
+        // No thread to ask with: the robot says the request was not sent.
         {
             const std::lock_guard lock(link_->mutex);
             --link_->inFlight;
         }
-        deliver(*link_, link_->nicknames.robotForWorker(), Text());
+        deliver(*link_, link_->nicknames.robotForWorker(), chatAnswerText({}));
     }
     return transcriptEntry(nickname, timeStamp, message);
 }
@@ -97,14 +97,17 @@ Text ChatConversation::send(const Text& message) {
 void ChatConversation::runWorker(std::shared_ptr<Link> link, Text url,
                                  std::unique_ptr<HttpRequest> request) {
     link->nicknames.robotForWorker();
-    std::string body;
+    ChatAnswer answer;
     if (request) {
-        body = webRequest(
-            url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request.get()},
-            nullptr);
+        answer.body = webRequest(url,
+                                 {.method = static_cast<int>(HttpMethod::Post),
+                                  .statusCode = &answer.status,
+                                  .requestObject = request.get(),
+                                  .failure = &answer.failure},
+                                 nullptr);
     }
     if (!link->abandoned) {
-        deliver(*link, link->nicknames.robot(), chatReplyText(body));
+        deliver(*link, link->nicknames.robot(), chatAnswerText(answer));
     }
     const std::lock_guard lock(link->mutex);
     --link->inFlight;
