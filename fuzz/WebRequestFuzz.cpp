@@ -43,6 +43,7 @@ public:
     std::string responseBody() const override { return answer_.body; }
     Text allResponseHeaders() const override { return answer_.headers; }
     int status() const override { return answer_.status; }
+    HttpFailure failure() const override { return HttpFailure::None; }
 
     std::vector<std::pair<Text, Text>> opened;
     std::vector<std::pair<Text, Text>> headers;

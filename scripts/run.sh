@@ -4,7 +4,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh" default
+# Only the program and the libraries it loads (the skin library, the sound and HTTP modules,
+# which the program's target depends on); scripts/test.sh builds the tests and benchmarks.
+"$top/scripts/build.sh" default quorvell
 program="$top/build/bin/quorvell"
 
 # When the build asks a chatbot service on this machine (the default), the reference service

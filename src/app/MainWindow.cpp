@@ -77,7 +77,7 @@ void MainWindow::buildForm() {
     选择夹2->setDocumentMode(true);
     powerPage = new PowerPage(services_.dialogs, services_.clock, services_.power, services_.sound,
                               services_.state, 选择夹2);
-    batchPage = new BatchPage(services_.dialogs, services_.clock, 选择夹2);
+    batchPage = new BatchPage(services_.dialogs, services_.clock, services_.trash, 选择夹2);
     notesPage = new NotesPage(services_.dialogs, services_.paths.documentsDir, 选择夹2);
     calcPage = new CalcPage(services_.dialogs, 选择夹2);
     chatPage = new ChatPage(services_.dialogs, services_.clock, services_.chatbot,

@@ -14,6 +14,7 @@ class Dialogs;
 class PowerService;
 class ProgramState;
 class SoundPlayer;
+class Trash;
 
 struct Services {
     ProgramState& state;
@@ -27,6 +28,8 @@ struct Services {
     // Ends the program with exit code 0.
     std::function<void()> endProgram;
     ChatbotEndpoint chatbot{};
-    // Left empty, every chat request fails and the robot answers with an empty line.
+    // Left empty, no chat request is sent and the robot's entry says so.
     ChatRequestFactory makeChatRequest{};
+    // Where deleted files go; left null, they are deleted for good.
+    Trash* trash = nullptr;
 };

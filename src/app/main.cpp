@@ -7,6 +7,7 @@
 #include "app/Services.h"
 #include "app/SplashWindow.h"
 #include "assets/Assets.h"
+#include "batch/FreedesktopTrash.h"
 #include "chat/BuiltInChatbot.h"
 #include "chat/ChatbotSettings.h"
 #include "chat/HttpModule.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
                                     QString::fromUtf8(QUORVELL_MODULE_DIR)};
     ModuleSoundPlayer sound(moduleFolders);
     HttpModule http(moduleFolders);
+    // Deleted files go to the desktop's trash; the home trash lies in the user's data folder.
+    FreedesktopTrash trash(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .toStdString(),
+        mountPointOf, clock);
     const ProgramPaths paths{
         fromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
         fromQt(QApplication::applicationDirPath()),
@@ -98,7 +105,8 @@ int main(int argc, char** argv) {
                       chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
                       [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
                           return http.makeRequest(stop, limit);
-                      }};
+                      },
+                      &trash};
     const EndSignals endSignals(services.endProgram);
     // Where the skin library lies is settled once before any window, with no preferred path;
     // the main window settles it again with the built-in default.

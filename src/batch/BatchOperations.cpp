@@ -7,6 +7,7 @@
 #include "batch/LineSplitting.h"
 #include "batch/MatchingFiles.h"
 #include "batch/SummaryMerge.h"
+#include "batch/Trash.h"
 #include "common/Codec.h"
 
 #include <cerrno>
@@ -143,7 +144,10 @@ void deleteFiles(const BatchRun& run) {
     ProgressReport progress(run.setProgress);
     const long long count = static_cast<long long>(files.size());
     for (long long i = 1; i <= count; ++i) {
-        folder.remove(files[static_cast<std::size_t>(i - 1)].native);
+        const std::string& name = files[static_cast<std::size_t>(i - 1)].native;
+        if (!run.trash || !run.trash->moveToTrash(folder, name)) {
+            folder.remove(name);
+        }
         progress(progressPosition(i, count));
     }
 }

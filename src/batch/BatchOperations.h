@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class Trash;
+
 // The item index of the operation chooser.
 enum class BatchOperation {
     RenameToSeries = 0,
@@ -48,6 +50,9 @@ struct BatchRun {
     std::function<void()> pumpPendingMessages;
     // Tells the user why the run was refused (refusalOfNames); the run then ends.
     std::function<void(const Text&)> refuse = {};
+    // Where deleted files go; a file no trash can take, or every file when there is none, is
+    // deleted for good.
+    Trash* trash = nullptr;
 };
 
 // Runs `operation`.

@@ -29,8 +29,8 @@ QLineEdit* editBox(QWidget* parent, const char* name, int left, int top) {
 
 } // namespace
 
-BatchPage::BatchPage(Dialogs& dialogs, Clock& clock, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), clock_(clock) {
+BatchPage::BatchPage(Dialogs& dialogs, Clock& clock, Trash* trash, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), clock_(clock), trash_(trash) {
     setObjectName("批量操作");
     组合框1 = placeControl(new QComboBox(this), "组合框1", 12, 16, 416, 20);
     for (const char* item :
@@ -157,7 +157,8 @@ void BatchPage::runChosenOperation() {
         {*fields_, [this](int position) { 进度条1->setValue(position); }, [&pump] { pump(); },
          [this](const Text& why) {
              dialogs_.messageBox(why, {}, MessageStyle::Ok | MessageStyle::IconWarning);
-         }});
+         },
+         trash_});
 }
 
 void BatchPage::hideProgressDisplay() {

@@ -19,11 +19,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class Trash;
 
 class BatchPage : public QWidget {
     Q_OBJECT
 public:
-    BatchPage(Dialogs& dialogs, Clock& clock, QWidget* parent);
+    // Deleted files go to `trash`; with none they are deleted for good.
+    BatchPage(Dialogs& dialogs, Clock& clock, Trash* trash, QWidget* parent);
     ~BatchPage() override;
 
     // Duties of the main window's creation: files dropped anywhere on `pageControl` arrive
@@ -64,6 +66,7 @@ private:
 
     Dialogs& dialogs_;
     Clock& clock_;
+    Trash* trash_;
     std::unique_ptr<EditBoxFields> fields_;
     // 通用对话框1 opens on the file chosen last time.
     Text dialogFileName_;

@@ -1,10 +1,13 @@
 #include "calc/CalcPage.h"
 
+#include "calc/CalcKeyboard.h"
 #include "common/Codec.h"
 #include "common/FormLayout.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <utility>
 
@@ -16,6 +19,18 @@ QLineEdit* display(QWidget* parent, const char* name, int left, int top, int wid
     box->setReadOnly(true);
     box->setAlignment(alignment | Qt::AlignVCenter);
     return box;
+}
+
+// The key sequences of a key of the calculator's keyboard.
+QList<QKeySequence> sequencesOf(char key) {
+    switch (key) {
+    case kCalcEnterKey:
+        return {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    case kCalcDeleteKey:
+        return {QKeySequence(Qt::Key_Delete)};
+    default:
+        return {QKeySequence(QString(QChar::fromLatin1(key)))};
+    }
 }
 
 } // namespace
@@ -96,6 +111,17 @@ CalcPage::CalcPage(Dialogs& dialogs, QWidget* parent) : QWidget(parent), calcula
     bind(按钮余弦, [](Calculator& c) { c.pressCosine(); });
     bind(数字正负, [](Calculator& c) { c.pressSignChange(); });
     bind(按钮删除, [](Calculator& c) { c.pressClear(); });
+
+    // A key presses its button only while the page is shown (a hidden widget's shortcuts
+    // are off), wherever the window's focus lies, before a focused button could take Enter.
+    for (const CalcKeyBinding& binding : calcKeyBindings()) {
+        auto* button = findChild<QPushButton*>(QString::fromUtf8(
+            binding.button.data(), static_cast<qsizetype>(binding.button.size())));
+        for (const QKeySequence& sequence : sequencesOf(binding.key)) {
+            connect(new QShortcut(sequence, this), &QShortcut::activated, button,
+                    &QPushButton::click);
+        }
+    }
 }
 
 void CalcPage::startWithFirstOperand() {

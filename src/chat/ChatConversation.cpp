@@ -82,12 +82,12 @@ Text ChatConversation::send(const Text& message) {
         runWorker(link, url, request.get());
     });
     if (!posted) {
-        // No thread to ask with: the robot answers with an empty line, as for a failed request.
+        // No thread to ask with: the robot says the request was not sent.
         {
             const std::lock_guard lock(link_->mutex);
             --link_->inFlight;
         }
-        deliver(*link_, link_->nicknames.robotForWorker(), Text());
+        deliver(*link_, link_->nicknames.robotForWorker(), chatAnswerText({}));
     }
     return transcriptEntry(nickname, timeStamp, message);
 }
@@ -95,14 +95,18 @@ Text ChatConversation::send(const Text& message) {
 void ChatConversation::runWorker(const std::shared_ptr<Link>& link, const Text& url,
                                  HttpRequest* request) {
     link->nicknames.robotForWorker();
-    std::string body;
+    ChatAnswer answer;
     // A message still waiting in line when the conversation went is never sent.
     if (request && !link->abandoned) {
-        body = webRequest(
-            url, {.method = static_cast<int>(HttpMethod::Post), .requestObject = request}, nullptr);
+        answer.body = webRequest(url,
+                                 {.method = static_cast<int>(HttpMethod::Post),
+                                  .statusCode = &answer.status,
+                                  .requestObject = request,
+                                  .failure = &answer.failure},
+                                 nullptr);
     }
     if (!link->abandoned) {
-        deliver(*link, link->nicknames.robot(), chatReplyText(body));
+        deliver(*link, link->nicknames.robot(), chatAnswerText(answer));
     }
     const std::lock_guard lock(link->mutex);
     --link->inFlight;

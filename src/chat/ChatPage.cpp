@@ -76,9 +76,10 @@ bool ChatPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == 编辑框8 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // The key goes on to the edit box, which puts its line break into the emptied
-            // input.
+            // The key is used up by the send: the emptied input stays empty, and the next
+            // message does not start with a line break.
             sendChatMessage();
+            return true;
         }
     } else if ((watched == 编辑框7->viewport() || watched == 编辑框8->viewport()) &&
                event->type() == QEvent::MouseButtonDblClick) {

@@ -27,7 +27,7 @@ public:
 
     // Duty of the main window's creation: the transcript starts with the help text.
     void writeHelpText();
-    // Click of 按钮9, or Enter in 编辑框8.
+    // Click of 按钮9, or Enter in 编辑框8 (which the send uses up).
     void sendChatMessage();
     // The items of the menu "修改昵称".
     void askOwnNickname();

@@ -62,6 +62,23 @@ Text chatReplyText(std::string_view body) {
     return utf8ToGbk(body);
 }
 
+Text chatAnswerText(const ChatAnswer& answer) {
+    switch (answer.failure) {
+    case HttpFailure::None:
+        break;
+    case HttpFailure::NotSent:
+        return "（聊天请求没能发出）"_gbk;
+    case HttpFailure::NoConnection:
+        return "（连不上聊天服务）"_gbk;
+    case HttpFailure::NoAnswer:
+        return "（聊天服务没有答复）"_gbk;
+    }
+    if (answer.status < 200 || answer.status > 299) {
+        return "（聊天服务出错：HTTP "_gbk + decimal(answer.status) + "）"_gbk;
+    }
+    return chatReplyText(answer.body);
+}
+
 const Text& defaultOwnNickname() {
     static const Text nickname = "Milvo";
     return nickname;

@@ -3,9 +3,11 @@
 // the reply.
 
 #include "chat/ChatbotEndpoint.h"
+#include "chat/HttpRequest.h"
 #include "common/Clock.h"
 #include "common/Text.h"
 
+#include <string>
 #include <string_view>
 
 // Hour, minute and second without leading zeros, joined by the full-width colon: 9：5：7.
@@ -26,6 +28,18 @@ Text chatRequestUrl(const ChatbotEndpoint& endpoint, const Text& message);
 // The reply text of a response body: the body decoded from UTF-8, without the byte-order mark
 // the service puts in front. A reply without one keeps its first character.
 Text chatReplyText(std::string_view body);
+
+// What one chat request brought back.
+struct ChatAnswer {
+    std::string body;
+    int status = 0;
+    HttpFailure failure = HttpFailure::NotSent;
+};
+
+// The robot's text for an answer: the reply text of a response with a success status (2xx),
+// an empty one included; otherwise one line saying why there is none (not sent, no
+// connection, no answer, or the status of an error, "HTTP 404").
+Text chatAnswerText(const ChatAnswer& answer);
 
 // The nicknames a send and a reply take when theirs is empty.
 const Text& defaultOwnNickname();

@@ -129,6 +129,31 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_
     return limitMs > 0 && now - exchange.lastActivity > std::chrono::milliseconds(limitMs) ? 1 : 0;
 }
 
+bool wasConnected(CURL* easy) {
+    curl_off_t connectedAfterUs = 0;
+    return curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAfterUs) == CURLE_OK &&
+           connectedAfterUs > 0;
+}
+
+// Why a transfer that ended with `result` brought no response: once a connection stood, the
+// service had the request and did not answer in whole; before that, nothing reached it.
+HttpFailure failureOf(CURLcode result, bool connected) {
+    if (connected) {
+        return HttpFailure::NoAnswer;
+    }
+    switch (result) {
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_FAILED_INIT:
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+    case CURLE_NOT_BUILT_IN:
+        return HttpFailure::NotSent;
+    default:
+        return HttpFailure::NoConnection;
+    }
+}
+
 // Runs the transfer with a short poll, so the progress callback sees the clock and the stop
 // flag often even when no byte moves.
 CURLcode runTransfer(CURL* easy, const std::atomic<bool>* stop) {
@@ -371,6 +396,7 @@ void CurlHttpRequest::forgetResponse() {
     body_.clear();
     headerLines_.clear();
     status_ = 0;
+    failure_ = HttpFailure::NotSent;
 }
 
 void CurlHttpRequest::perform(const std::string& body) {
@@ -454,8 +480,10 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
 
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && exchange.capped)) {
+        failure_ = failureOf(result, wasConnected(easy));
         return;
     }
+    failure_ = HttpFailure::None;
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     body_ = std::move(exchange.body);

@@ -45,6 +45,7 @@ public:
     std::string responseBody() const override { return body_; }
     Text allResponseHeaders() const override;
     int status() const override { return status_; }
+    HttpFailure failure() const override { return failure_; }
 
 private:
     CurlHttpRequest(void* easy, const std::atomic<bool>* stop,
@@ -74,6 +75,7 @@ private:
     std::string body_;
     std::vector<std::string> headerLines_;
     int status_ = 0;
+    HttpFailure failure_ = HttpFailure::NotSent;
 };
 
 // A chat request object on libcurl: the request factory of the chat where libcurl is linked

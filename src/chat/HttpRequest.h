@@ -10,6 +10,14 @@
 #include <memory>
 #include <string>
 
+// Why an exchange brought no response.
+enum class HttpFailure {
+    None,         // a response came, whatever its status
+    NotSent,      // no request went out: no request object, nothing opened, a URL it cannot use
+    NoConnection, // the name did not resolve, or no connection (secure or not) could be made
+    NoAnswer,     // connected, but no whole response came: a time-out, or the connection broke
+};
+
 class HttpRequest {
 public:
     // Proxy setting of setProxy: a named proxy server.
@@ -35,6 +43,8 @@ public:
     // The header lines of the final response, each ended by "\r\n".
     virtual Text allResponseHeaders() const = 0;
     virtual int status() const = 0;
+    // Why the last exchange brought no response; NotSent before the first one.
+    virtual HttpFailure failure() const = 0;
 };
 
 // Makes a new request object, or null when none can be made.

@@ -114,6 +114,9 @@ std::string webRequest(const Text& url, const WebRequestOptions& options,
         request = ownRequest.get();
     }
     if (!request) {
+        if (options.failure) {
+            *options.failure = HttpFailure::NotSent;
+        }
         return {};
     }
 
@@ -168,6 +171,9 @@ std::string webRequest(const Text& url, const WebRequestOptions& options,
     }
     if (options.statusCode) {
         *options.statusCode = status;
+    }
+    if (options.failure) {
+        *options.failure = request->failure();
     }
     if (options.receivedCookies) {
         *options.receivedCookies = receivedCookies;

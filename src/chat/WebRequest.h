@@ -35,10 +35,13 @@ struct WebRequestOptions {
     std::optional<int> proxyAuthMode{};     // left out: 1, Basic; any other value sends none
     HttpRequest* requestObject = nullptr;   // left out: a new object for this call
     std::optional<bool> autoMergeCookies{}; // left out: true
+    // out: why no response came (NotSent when no request object could be made), or None
+    HttpFailure* failure = nullptr;
 };
 
 // Makes the exchange with a request object made by `createRequest` unless the options hand one
-// over. Failures are silent: the result is then empty, the headers empty and the status 0.
+// over. Failures are silent: the result is then empty, the headers empty and the status 0;
+// only `failure` tells what kind of failure it was.
 std::string webRequest(const Text& url, const WebRequestOptions& options,
                        const HttpRequestFactory& createRequest);
 // The same with a libcurl request object (linked in, so only where libcurl is linked: the

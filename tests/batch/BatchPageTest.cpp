@@ -4,6 +4,8 @@
 #include "WidgetTest.h"
 #include "batch/BatchOperations.h"
 #include "batch/DropTarget.h"
+#include "batch/FreedesktopTrash.h"
+#include "batch/NativeName.h"
 #include "common/Codec.h"
 #include "common/FormTimer.h"
 
@@ -28,7 +30,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         pageControl = new QTabWidget;
-        page = new BatchPage(dialogs, clock, pageControl);
+        page = new BatchPage(dialogs, clock, nullptr, pageControl);
         otherPage = new QWidget;
         otherEditBox = new QLineEdit(otherPage);
         pageControl->addTab(otherPage, "other");
@@ -405,6 +407,26 @@ TEST_F(BatchPageTest, aMergeThatCannotWriteKeepsTheContentBox) {
     choose(BatchOperation::MergeIntoSummary);
     click();
     EXPECT_EQ(page->编辑框4->text(), QString::fromUtf8("收集的内容"));
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+// The page hands its trash to the run: the deleted file can be taken back, and the page
+// shows the run as it shows a deletion.
+TEST_F(BatchPageTest, deleteMovesTheFilesIntoThePagesTrash) {
+    TestFolder data;
+    FreedesktopTrash trash(
+        *nativeName(data / "share"), [](const std::string&) { return std::nullopt; }, clock);
+    BatchPage withTrash(dialogs, clock, &trash, nullptr);
+    folder.write("a.txt", "A");
+    folder.write("b.md", "B");
+    withTrash.编辑框1->setText(toQt(folder.path()));
+    withTrash.组合框1->setCurrentIndex(static_cast<int>(BatchOperation::DeleteFiles));
+    withTrash.按钮8->click();
+    EXPECT_EQ(folder.names(), std::vector<Text>{"b.md"});
+    EXPECT_EQ(data.read("share/Trash/files/a.txt"), "A");
+    EXPECT_EQ(TestFolder::namesIn(data / "share/Trash/info"), std::vector<Text>{"a.txt.trashinfo"});
+    EXPECT_EQ(withTrash.进度条1->value(), 1000);
+    EXPECT_FALSE(withTrash.进度条1->isHidden());
     EXPECT_TRUE(dialogs.boxes().empty());
 }
 

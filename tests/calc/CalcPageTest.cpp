@@ -76,12 +76,15 @@ TEST_F(CalcPageTest, DisplaysCannotBeTypedInto) {
     page.startWithFirstOperand();
     page.show();
     QTest::mouseClick(page.数字7, Qt::LeftButton);
+    // Typed text never goes into a display; the calculator's own keys press its buttons
+    // (CalcKeyboardTest), every other key changes nothing.
     for (QLineEdit* display : {page.编辑框5, page.编辑框符号, page.编辑框结果}) {
         const QString before = display->text();
         display->setFocus();
-        QTest::keyClicks(display, "12+3");
+        QTest::keyClicks(display, "ab, x");
         QTest::keyClick(display, Qt::Key_Backspace);
         EXPECT_EQ(display->text(), before) << display->objectName().toStdString();
+        EXPECT_TRUE(display->isReadOnly());
     }
     QTest::mouseClick(page.按钮加, Qt::LeftButton);
     QTest::mouseClick(page.数字1, Qt::LeftButton);

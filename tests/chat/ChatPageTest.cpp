@@ -25,6 +25,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -213,17 +215,48 @@ TEST_F(ChatPageTest, SendPutsOwnEntryAtOnceAndTheReplyWhenItArrives) {
     EXPECT_EQ(std::count(sent[0].headers.begin(), sent[0].headers.end(), "Referer: " + url), 1);
 }
 
-TEST_F(ChatPageTest, EnterSendsAndItsLineBreakStaysInTheEmptiedInput) {
+struct EnterCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChatEnterTest : public ChatPageTest, public ::testing::WithParamInterface<EnterCase> {
+protected:
+    void pressEnter() { QTest::keyClick(page->编辑框8, GetParam().key, GetParam().modifiers); }
+};
+
+// Enter sends and is used up: the input is empty after the send, and the next message starts
+// with what is typed, not with a line break.
+TEST_P(ChatEnterTest, SendsAndLeavesTheInputEmpty) {
     type("hi");
     page->编辑框8->moveCursor(QTextCursor::End);
-    QTest::keyClick(page->编辑框8, Qt::Key_Return);
+    pressEnter();
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nhi\r\n"_gbk);
-    EXPECT_EQ(input(), "\r\n");
+    EXPECT_EQ(input(), "");
+
     // Other keys only type.
-    QTest::keyClick(page->编辑框8, Qt::Key_A);
-    EXPECT_EQ(input(), "\r\na");
+    QTest::keyClicks(page->编辑框8, "next");
+    EXPECT_EQ(input(), "next");
     EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nhi\r\n"_gbk);
+    clock.setTime(9, 5, 8);
+    pressEnter();
+    EXPECT_EQ(input(), "");
+    // A line break in front would stand between the time stamp and the text.
+    EXPECT_NE(transcript().find("Milvo    9：5：8\r\nnext\r\n"_gbk), Text::npos);
+    ASSERT_TRUE(chatbot.waitForExchanges(2));
+    EXPECT_EQ(questionOf(chatbot.exchanges()[1].url), "next");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChatEnterTest,
+                         ::testing::Values(EnterCase{"return", Qt::Key_Return, Qt::NoModifier},
+                                           EnterCase{"keypad_enter", Qt::Key_Enter,
+                                                     Qt::KeypadModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatPageTest, EmptyInputStillSendsAnEmptyQuestion) {
     send("");
@@ -408,9 +441,20 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr int kDripMs = 100;
 
 // Answers "回答：" and the question, behind a byte-order mark. A question starting with "hang"
-// is answered after 20 s; "drip" gets a promise of 1000 bytes and then one byte every kDripMs.
+// is answered after 20 s; "drip" gets a promise of 1000 bytes and then one byte every kDripMs;
+// "status N" gets status N with a page of its own; "empty" gets an empty success.
 void chatbotStandIn(const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
     const std::string question = questionOf(request.target);
+    if (question.rfind("status ", 0) == 0) {
+        reply.send(LocalHttpServer::response(std::stoi(question.substr(7)),
+                                             "<html><body>error page</body></html>",
+                                             "Content-Type: text/html\r\n"));
+        return;
+    }
+    if (question == "empty") {
+        reply.send(LocalHttpServer::response(200, ""));
+        return;
+    }
     if (question.rfind("drip", 0) == 0) {
         reply.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
         while (reply.send("x") && reply.pause(kDripMs)) {
@@ -436,15 +480,68 @@ protected:
     LocalHttpServer server{chatbotStandIn};
 };
 
-TEST_F(ChatTransportTest, UnreachableServiceGivesTheRobotAnEmptyLine) {
-    openPage({"127.0.0.1:" + std::to_string(closedLocalPort()), kKey, kSecret}, makeCurlRequest);
-    send("anyone?");
-    ASSERT_TRUE(waitForReplies(1));
-    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
+// A request ends after this long in the table below, so a silent service ends it quickly.
+constexpr std::chrono::milliseconds kShortLimit{500};
+
+struct FailedChatCase {
+    enum class Service { StandIn, ClosedPort, NoRequestObject };
+    const char* name;
+    Service service;
+    const char* question;
+    const char* robotLine; // the text of the robot's entry
+};
+
+void PrintTo(const FailedChatCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
+class FailedChatTest : public ChatTransportTest,
+                       public ::testing::WithParamInterface<FailedChatCase> {};
+
+// What the user sees when a request fails: one line in the robot's entry saying why. A
+// successful reply with no text stays an empty line.
+TEST_P(FailedChatTest, RobotsEntrySaysWhy) {
+    using Service = FailedChatCase::Service;
+    ChatbotEndpoint at = endpoint();
+    if (GetParam().service == Service::ClosedPort) {
+        at.host = "127.0.0.1:" + std::to_string(closedLocalPort());
+    }
+    ChatRequestFactory makeRequest = [](const std::atomic<bool>* stop, std::chrono::milliseconds) {
+        return makeCurlRequest(stop, kShortLimit);
+    };
+    if (GetParam().service == Service::NoRequestObject) {
+        makeRequest = [](const std::atomic<bool>*, std::chrono::milliseconds) {
+            return std::unique_ptr<HttpRequest>();
+        };
+    }
+    openPage(at, makeRequest);
+    const Text question = GetParam().question;
+    send(question);
+    ASSERT_TRUE(waitForReplies(1));
+    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\n"_gbk + question + "\r\n小小    9：5：7\r\n"_gbk +
+                                gbkFromUtf8(GetParam().robotLine) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedChatTest,
+    ::testing::Values(FailedChatCase{"not_found", FailedChatCase::Service::StandIn, "status 404",
+                                     "（聊天服务出错：HTTP 404）"},
+                      FailedChatCase{"server_error", FailedChatCase::Service::StandIn, "status 500",
+                                     "（聊天服务出错：HTTP 500）"},
+                      FailedChatCase{"forbidden", FailedChatCase::Service::StandIn, "status 403",
+                                     "（聊天服务出错：HTTP 403）"},
+                      FailedChatCase{"closed_port", FailedChatCase::Service::ClosedPort, "anyone?",
+                                     "（连不上聊天服务）"},
+                      FailedChatCase{"hanging_service", FailedChatCase::Service::StandIn, "hang",
+                                     "（聊天服务没有答复）"},
+                      FailedChatCase{"no_request_object", FailedChatCase::Service::NoRequestObject,
+                                     "anyone?", "（聊天请求没能发出）"},
+                      FailedChatCase{"empty_success_stays_empty", FailedChatCase::Service::StandIn,
+                                     "empty", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The program's request objects come from the HTTP module (libcurl), loaded when the first
-// message goes; without the module the robot answers with an empty line.
+// message goes; without the module the robot says the request was not sent.
 TEST_F(ChatTransportTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
     HttpModule http({QStringLiteral("/no/such/folder"), QStringLiteral(QUORVELL_HTTP_MODULE_DIR)});
     openPage(endpoint(), [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
@@ -469,14 +566,15 @@ TEST_F(ChatTransportTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
     page.reset(); // before the module object it asks
 }
 
-TEST_F(ChatTransportTest, WithoutTheHttpModuleTheRobotAnswersAnEmptyLine) {
+TEST_F(ChatTransportTest, WithoutTheHttpModuleTheRobotSaysTheRequestWasNotSent) {
     HttpModule http({QStringLiteral("/no/such/folder"), QString()});
     openPage(endpoint(), [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
         return http.makeRequest(stop, limit);
     });
     send("anyone?");
     ASSERT_TRUE(waitForReplies(1));
-    EXPECT_EQ(transcript(), "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n\r\n"_gbk);
+    EXPECT_EQ(transcript(),
+              "Milvo    9：5：7\r\nanyone?\r\n小小    9：5：7\r\n（聊天请求没能发出）\r\n"_gbk);
     EXPECT_FALSE(http.isLoaded());
     EXPECT_TRUE(server.requests().empty());
     page.reset();
@@ -554,7 +652,7 @@ TEST_F(ChatTransportTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
     // Bytes kept coming, so only the limit can have ended the request.
     EXPECT_GE(elapsed, kLimit - std::chrono::milliseconds(kDripMs));
     EXPECT_LT(elapsed, kLimit + std::chrono::milliseconds(800));
-    EXPECT_EQ(entries, std::vector<Text>{"小小    9：5：7\r\n\r\n"_gbk});
+    EXPECT_EQ(entries, std::vector<Text>{"小小    9：5：7\r\n（聊天服务没有答复）\r\n"_gbk});
     EXPECT_EQ(conversation.workersInFlight(), 0);
 }
 

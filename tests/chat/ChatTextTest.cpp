@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -88,6 +90,41 @@ TEST(ChatTextTest, ReplyDropsTheLeadingByteOrderMarkAndNothingElse) {
     // Only the first mark is the service's; a second one is text.
     EXPECT_EQ(chatReplyText("\xEF\xBB\xBF\xEF\xBB\xBFx"), "?x");
 }
+
+struct AnswerCase {
+    const char* name;
+    ChatAnswer answer;
+    const char* text; // UTF-8
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChatAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+// Each failure has a line of its own; a success shows its body, an empty one too, and the
+// body of an error status is not shown.
+TEST_P(ChatAnswerTest, RobotsTextSaysWhyWhenNoReplyCame) {
+    EXPECT_EQ(chatAnswerText(GetParam().answer), gbkFromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChatAnswerTest,
+    ::testing::Values(
+        AnswerCase{"reply", {"\xEF\xBB\xBF\xE5\xA5\xBD", 200, HttpFailure::None}, "好"},
+        AnswerCase{"empty_reply_stays_empty", {"", 200, HttpFailure::None}, ""},
+        AnswerCase{"no_content", {"", 204, HttpFailure::None}, ""},
+        AnswerCase{"not_found",
+                   {"<html>404</html>", 404, HttpFailure::None},
+                   "（聊天服务出错：HTTP 404）"},
+        AnswerCase{"server_error", {"boom", 500, HttpFailure::None}, "（聊天服务出错：HTTP 500）"},
+        AnswerCase{
+            "redirect_not_followed", {"", 302, HttpFailure::None}, "（聊天服务出错：HTTP 302）"},
+        AnswerCase{"no_connection", {"", 0, HttpFailure::NoConnection}, "（连不上聊天服务）"},
+        AnswerCase{"no_answer", {"", 0, HttpFailure::NoAnswer}, "（聊天服务没有答复）"},
+        AnswerCase{"not_sent", {}, "（聊天请求没能发出）"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditBoxTextTest, LineBreaksConvertAtTheControl) {
     EXPECT_EQ(toEditBoxText("a\r\nb\rc\nd"), QStringLiteral("a\nb\nc\nd"));

@@ -38,6 +38,7 @@ public:
     std::string responseBody() const override { return answerBody; }
     Text allResponseHeaders() const override { return answerHeaders; }
     int status() const override { return answerStatus; }
+    HttpFailure failure() const override { return answerFailure; }
 
     // The headers set, as "Name: value", in order.
     std::vector<std::string> headers() const {
@@ -64,6 +65,7 @@ public:
     std::string answerBody;
     Text answerHeaders;
     int answerStatus = 0;
+    HttpFailure answerFailure = HttpFailure::None;
     // Runs on the sending thread once the send is recorded, before the send returns: it may
     // set the answer, or wait as a server would.
     std::function<void(RecordingHttpRequest&)> onSend;

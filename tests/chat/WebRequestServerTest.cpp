@@ -12,7 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <ostream>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -419,6 +422,85 @@ TEST(WebRequestServerTest, RequestObjectRefusesHeaderLinesThatWouldSplit) {
     EXPECT_EQ(received.headerValues("X-Good"), std::vector<std::string>{"1"});
     EXPECT_TRUE(received.headerValues("X-Bad").empty());
     EXPECT_TRUE(received.headerValues("X-Injected").empty());
+}
+
+// Serves the failures of the table below by path.
+void failingServer(const ReceivedRequest& request, LocalHttpServer::Reply& reply) {
+    if (request.target == "/404") {
+        reply.send(LocalHttpServer::response(404, "missing"));
+    } else if (request.target == "/500") {
+        reply.send(LocalHttpServer::response(500, "boom"));
+    } else if (request.target == "/empty") {
+        reply.send(LocalHttpServer::response(200, ""));
+    } else if (request.target == "/hang") {
+        reply.pause(5000);
+    } else if (request.target == "/half") {
+        reply.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf");
+    }
+    // "/close": the connection closes without a byte.
+}
+
+struct FailureCase {
+    const char* name;
+    // The URL asked, with "{server}" standing for the local server and "{closed}" for a local
+    // port where nothing listens.
+    const char* url;
+    HttpFailure failure;
+    int status;
+    std::string_view body;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WebRequestFailureTest : public ::testing::TestWithParam<FailureCase> {
+protected:
+    std::string urlOf(std::string url) const {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>{"{server}", server.url("")},
+              {"{closed}", "http://127.0.0.1:" + std::to_string(closedLocalPort())}}) {
+            if (const std::size_t at = url.find(mark); at != std::string::npos) {
+                url.replace(at, mark.size(), value);
+            }
+        }
+        return url;
+    }
+
+    LocalHttpServer server{failingServer};
+};
+
+// A response of any status is no failure; without one, the kind tells whether the service
+// was never reached or reached and silent.
+TEST_P(WebRequestFailureTest, SaysWhyNoResponseCame) {
+    HttpFailure failure = HttpFailure::NotSent;
+    int status = -1;
+    const auto start = SteadyClock::now();
+    const std::string body = webRequest(
+        urlOf(GetParam().url), {.statusCode = &status, .timeoutSeconds = 1, .failure = &failure});
+    EXPECT_EQ(failure, GetParam().failure);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(body, GetParam().body);
+    EXPECT_LT(SteadyClock::now() - start, milliseconds(2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WebRequestFailureTest,
+    ::testing::Values(
+        FailureCase{"not_found", "{server}/404", HttpFailure::None, 404, "missing"},
+        FailureCase{"server_error", "{server}/500", HttpFailure::None, 500, "boom"},
+        FailureCase{"empty_success", "{server}/empty", HttpFailure::None, 200, ""},
+        FailureCase{"closed_port", "{closed}/", HttpFailure::NoConnection, 0, ""},
+        FailureCase{"silent_server_times_out", "{server}/hang", HttpFailure::NoAnswer, 0, ""},
+        FailureCase{"closed_without_a_byte", "{server}/close", HttpFailure::NoAnswer, 0, ""},
+        FailureCase{"body_cut_short", "{server}/half", HttpFailure::NoAnswer, 0, ""},
+        FailureCase{"scheme_not_spoken", "ftp://127.0.0.1/", HttpFailure::NotSent, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebRequestServerTest, NoRequestObjectIsARequestNotSent) {
+    HttpFailure failure = HttpFailure::None;
+    EXPECT_EQ(webRequest("http://127.0.0.1/", {.failure = &failure}, [] { return nullptr; }), "");
+    EXPECT_EQ(failure, HttpFailure::NotSent);
 }
 
 } // namespace
