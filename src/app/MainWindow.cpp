@@ -24,11 +24,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QWindow>
 
 namespace {
@@ -161,6 +163,13 @@ void MainWindow::orderTabWalk() {
     选择夹2->tabBar()->setFocusPolicy(Qt::NoFocus);
     // Tab walks the form's order: the page buttons, the shown page's controls (those of the
     // hidden pages are passed over), then the graphic buttons.
+    // The text boxes pass Tab on, as a window's edit boxes do, instead of typing it.
+    for (QTextEdit* box : 选择夹2->findChildren<QTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+    for (QPlainTextEdit* box : 选择夹2->findChildren<QPlainTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
     QList<QWidget*> walk{超级按钮1, 超级按钮2, 超级按钮3, 超级按钮5, 超级按钮6, 超级按钮4};
     for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
         if (选择夹2->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) {

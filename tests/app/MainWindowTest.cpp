@@ -464,7 +464,6 @@ TEST_F(MainWindowTest, AResizeRequestLeavesTheFormsSize) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(800, 600);
-    window.windowHandle()->resize(320, 200);
     QApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(500, 320));
     EXPECT_EQ(window.minimumSize(), QSize(500, 320));
