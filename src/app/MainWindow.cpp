@@ -19,15 +19,18 @@
 #include "settings/SettingsPage.h"
 
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QWindow>
 
 namespace {
@@ -50,7 +53,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
     setObjectName("MainWindow");
     setWindowTitle(QString::fromUtf8("“Quorvell^Milvo”"));
     buildForm();
-    // The window is a dialog only so that it can run modally; its buttons are not dialog
+    // The window is a dialog for its way of closing (Esc and the system's close both come to
+    // reject(), and finished() tells whoever waits for it); its buttons are not dialog
     // buttons. Enter must click none of them: the focus starts on "关机", which asks nothing.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
@@ -148,12 +152,42 @@ void MainWindow::buildForm() {
 
     时钟1 = new FormTimer("时钟1", 1000, this);
     connect(时钟1, &FormTimer::tick, this, &MainWindow::updateClockLine);
+
+    orderTabWalk();
+}
+
+void MainWindow::orderTabWalk() {
+    // The page control's own strip is not drawn, so neither it nor the control (whose focus
+    // would pass to the strip) takes the focus; the pages' controls do.
+    选择夹2->setFocusPolicy(Qt::NoFocus);
+    选择夹2->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // Tab walks the form's order: the page buttons, the shown page's controls (those of the
+    // hidden pages are passed over), then the graphic buttons.
+    // The text boxes pass Tab on, as a window's edit boxes do, instead of typing it.
+    for (QTextEdit* box : 选择夹2->findChildren<QTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+    for (QPlainTextEdit* box : 选择夹2->findChildren<QPlainTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+    QList<QWidget*> walk{超级按钮1, 超级按钮2, 超级按钮3, 超级按钮5, 超级按钮6, 超级按钮4};
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (选择夹2->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) {
+            walk.append(next);
+        }
+    }
+    walk << 图形按钮1 << 图形按钮2 << 图形按钮8 << 图形按钮3;
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        setTabOrder(walk[i - 1], walk[i]);
+    }
 }
 
 void MainWindow::runCreationSequence() {
     settingsPage->locateSkinLibrary(services_.paths.skinDefaultPath);
     settingsPage->applyCurrentSkin();
-    resize(width(), 320);
+    // The form's size is the window's for good: a window manager offers no resize of a window
+    // whose smallest and largest sizes are the same.
+    setFixedSize(width(), 320);
     batchPage->registerDropTarget(选择夹2);
     services_.state.powerStatusText.clear();
     services_.state.alarmStatusText.clear();
@@ -188,6 +222,16 @@ void MainWindow::addTrayIcon() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         trayIcon->show();
     }
+}
+
+void MainWindow::runUntilClosed() {
+    // Not modal: a modal window would take the input of every other window of the program,
+    // the tray icon's among them.
+    QEventLoop closed;
+    connect(this, &QDialog::finished, &closed, &QEventLoop::quit);
+    setWindowModality(Qt::NonModal);
+    show();
+    closed.exec(QEventLoop::DialogExec);
 }
 
 void MainWindow::showPage(Page page) {
@@ -247,23 +291,33 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
         QDialog::mousePressEvent(event);
         return;
     }
-    // A press anywhere on the surface drags the window. The window system moves it where it
-    // can; otherwise the window follows the mouse itself.
-    dragging_ = !(windowHandle() && windowHandle()->startSystemMove());
+    // A press anywhere on the surface may start a drag of the window; the drag itself starts
+    // with the first move of the pressed pointer. A move handed to the window system on the
+    // press alone would, after a release without a move (a touchpad tap), leave some window
+    // managers moving the window with the pointer until the next click.
+    dragState_ = DragState::Pressed;
     dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
     event->accept();
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - dragOffset_);
-        event->accept();
+    if (!(event->buttons() & Qt::LeftButton) || dragState_ == DragState::None) {
+        QDialog::mouseMoveEvent(event);
         return;
     }
-    QDialog::mouseMoveEvent(event);
+    if (dragState_ == DragState::Pressed) {
+        // The window system moves the window where it can; otherwise it follows the pointer
+        // here.
+        const bool systemMove = windowHandle() && windowHandle()->startSystemMove();
+        dragState_ = systemMove ? DragState::None : DragState::Following;
+    }
+    if (dragState_ == DragState::Following) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+    }
+    event->accept();
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
-    dragging_ = false;
+    dragState_ = DragState::None;
     QDialog::mouseReleaseEvent(event);
 }

@@ -31,6 +31,9 @@ public:
     explicit MainWindow(Services& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Shows the window and returns once it has been closed. Meanwhile every other window of
+    // the program keeps its input.
+    void runUntilClosed();
     // Click of a page button: its page, and the bar under it.
     void showPage(Page page);
     // Tick of 时钟1.
@@ -86,8 +89,11 @@ private:
     void buildForm();
     void runCreationSequence();
     void addTrayIcon();
+    void orderTabWalk();
 
     Services& services_;
+    // None; pressed, not yet moved; moved by the program itself (the window system took no move).
+    enum class DragState { None, Pressed, Following };
+    DragState dragState_ = DragState::None;
     QPoint dragOffset_;
-    bool dragging_ = false;
 };

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
     SplashWindow splash(dialogs, [&services] {
         MainWindow window(services);
-        window.exec();
+        window.runUntilClosed();
         // Closing the main window, by Esc or the system's close, ends the program as its
         // exit command does.
         services.endProgram();

@@ -19,8 +19,10 @@
 
 namespace {
 
+// 60 pixels wide, not the form's 56: five characters of the program's 12-pixel font, the
+// captions' closing "：" included, and the label still ends where its edit box begins.
 QLabel* label(QWidget* parent, const char* name, int left, int top, const char* caption) {
-    return placeControl(new QLabel(QString::fromUtf8(caption), parent), name, left, top, 56, 24);
+    return placeControl(new QLabel(QString::fromUtf8(caption), parent), name, left, top, 60, 24);
 }
 
 QLineEdit* editBox(QWidget* parent, const char* name, int left, int top) {

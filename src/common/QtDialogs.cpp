@@ -8,8 +8,11 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 
 #include <memory>
@@ -62,6 +65,27 @@ QMessageBox::Icon iconFor(int style) {
     }
 }
 
+// The window manager draws the box's title in a title bar beside the window's icon and its
+// buttons; a box narrower than that shows the title's start only ("提示…"). The room is
+// reckoned generously: the title in a bold font a quarter larger than the box's own, and four
+// squares of twice that font's height for the icon and three buttons.
+void makeRoomForTitle(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    if (titleFont.pixelSize() > 0) {
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    } else {
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    }
+    const QFontMetrics title(titleFont);
+    const int width = title.horizontalAdvance(box.windowTitle()) + 4 * 2 * title.height();
+    // The box sizes itself to its layout's least width whenever it is shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 // Builds the box; `answers` maps each standard button to its answer.
 QMessageBox* makeBox(QWidget* owner, const Text& text, const Text& title, int style,
                      std::vector<ButtonSpec>& buttons) {
@@ -84,6 +108,7 @@ QMessageBox* makeBox(QWidget* owner, const Text& text, const Text& title, int st
     }
     box->setEscapeButton(escape);
     box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    makeRoomForTitle(*box);
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "notes/CellGeometry.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -11,9 +12,19 @@ int widthsBefore(std::span<const int> columnWidths, int column) {
 } // namespace
 
 CellEditorPlace cellEditorPlace(int listLeft, int listTop, int rowX, int rowY,
-                                std::span<const int> columnWidths, int column) {
-    return {listLeft + rowX + widthsBefore(columnWidths, column), listTop + rowY + 1,
-            columnWidths[static_cast<std::size_t>(column)]};
+                                std::span<const int> columnWidths, int column, int rowHeight,
+                                const CellRectangle& rowsArea) {
+    // Right and bottom are one past the last pixel, here and in rowsArea.
+    const int left = listLeft + rowX + widthsBefore(columnWidths, column);
+    const int top = listTop + rowY + 1;
+    const int right = left + columnWidths[static_cast<std::size_t>(column)];
+    const int bottom = listTop + rowY + rowHeight;
+    const int shownLeft = std::max(left, rowsArea.left);
+    const int shownTop = std::max(top, rowsArea.top);
+    const int shownRight = std::min(right, rowsArea.right);
+    const int shownBottom = std::min(bottom, rowsArea.bottom);
+    return {shownLeft, shownTop, std::max(0, shownRight - shownLeft),
+            std::max(0, shownBottom - shownTop)};
 }
 
 CellRectangle cellFrameRectangle(int rowX, int rowY, std::span<const int> columnWidths, int column,

@@ -31,13 +31,18 @@ struct CellEditorPlace {
     int left = 0;
     int top = 0;
     int width = 0;
+    int height = 0;
 };
 
 // The editor laid over cell `column` of the row whose corner is at rowX, rowY inside the list,
 // in the coordinates of the list's parent: one pixel below the row's top, starting behind the
-// columns before it, as wide as the column.
+// columns before it, as wide as the column and reaching down to the row's last pixel. It is cut
+// to `rowsArea` (where the list draws its rows, in the same coordinates), so it never covers the
+// next row, the list's border or anything beside the list; a cell scrolled out of sight gets an
+// editor of no size.
 CellEditorPlace cellEditorPlace(int listLeft, int listTop, int rowX, int rowY,
-                                std::span<const int> columnWidths, int column);
+                                std::span<const int> columnWidths, int column, int rowHeight,
+                                const CellRectangle& rowsArea);
 
 // The frame drawn around a pressed cell, in the coordinates of the row's corner.
 CellRectangle cellFrameRectangle(int rowX, int rowY, std::span<const int> columnWidths, int column,

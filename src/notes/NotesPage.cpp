@@ -61,6 +61,11 @@ NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, QWidget* parent
     // Only an edit opened by a double click may write into a cell: the unseen editor must not
     // be reached with the Tab key.
     编辑框6->setFocusPolicy(Qt::ClickFocus);
+    // The editor fills its cell, one pixel below the row's top to its bottom: a row is too low
+    // for an edit box's frame and margins around the text, so it has none.
+    编辑框6->setFrame(false);
+    编辑框6->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; padding: 0px; margin: 0px; }"));
     // A cell is handed to the editor whole, however long, so leaving the editor never cuts it.
     编辑框6->setMaxLength(std::numeric_limits<int>::max());
     编辑框6->installEventFilter(this);
@@ -238,12 +243,18 @@ void NotesPage::openCellEditor(const QPoint& point) {
     if (hit.row < 0) {
         return;
     }
+    // A cell cut by the list's edge is first scrolled into sight, so that its editor can lie
+    // over it whole.
+    const QModelIndex cell = 超级列表框1->model()->index(hit.row, hit.column);
+    超级列表框1->scrollTo(cell, QAbstractItemView::EnsureVisible);
     const QPoint corner = rowCorner(*超级列表框1, hit.row);
-    const QPoint viewport = 超级列表框1->viewport()->pos();
+    const QRect viewport = 超级列表框1->viewport()->geometry().translated(超级列表框1->pos());
     const CellEditorPlace place =
-        cellEditorPlace(超级列表框1->x() + viewport.x(), 超级列表框1->y() + viewport.y(),
-                        corner.x(), corner.y(), columnWidths(), hit.column);
-    编辑框6->setGeometry(place.left, place.top, place.width, 编辑框6->height());
+        cellEditorPlace(viewport.x(), viewport.y(), corner.x(), corner.y(), columnWidths(),
+                        hit.column, 超级列表框1->visualRect(cell).height(),
+                        {viewport.left(), viewport.top(), viewport.left() + viewport.width(),
+                         viewport.top() + viewport.height()});
+    编辑框6->setGeometry(place.left, place.top, place.width, place.height);
     编辑框6->setText(超级列表框1->topLevelItem(hit.row)->text(hit.column));
     编辑框6->show();
     // The list stays as it is on screen until the editor loses the focus.

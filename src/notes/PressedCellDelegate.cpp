@@ -1,5 +1,7 @@
 #include "notes/PressedCellDelegate.h"
 
+#include <algorithm>
+
 #include "notes/CellGeometry.h"
 
 #include <QAbstractItemView>
@@ -43,6 +45,13 @@ void PressedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
     painter->restore();
+}
+
+QSize PressedCellDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 3));
+    return size;
 }
 
 void PressedCellDelegate::initStyleOption(QStyleOptionViewItem* option,

@@ -26,6 +26,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // A row is at least as high as the cell editor laid over it needs: the edited text, a
+    // pixel above and below it, and the row's top pixel, which the editor leaves free.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -19,13 +19,19 @@
 
 namespace {
 
+constexpr int kTimeListRows = 20;
+
 // A time list whose item k reads k and stores k.
 QComboBox* timeList(QWidget* parent, const char* name, int left, int top, int count) {
     auto* list = placeControl(new QComboBox(parent), name, left, top, 40, 20);
     for (int k = 0; k < count; ++k) {
         list->addItem(QString::number(k), k);
     }
-    list->setMaxVisibleItems(12);
+    // The list opens below the box, at most kTimeListRows rows high and scrolled to the item
+    // shown. Left to the style, it would open as one column of every item, as high as the
+    // screen allows, laid over the box.
+    list->setMaxVisibleItems(kTimeListRows);
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setCurrentIndex(-1);
     return list;
 }
@@ -80,7 +86,8 @@ PowerPage::PowerPage(Dialogs& dialogs, Clock& clock, PowerService& power, SoundP
                      ProgramState& state, QWidget* parent)
     : QWidget(parent), clock_(clock) {
     setObjectName("定时关机");
-    分组框2 = placeControl(new QGroupBox(this), "分组框2", 0, 0, 500, 260);
+    // As wide as the page: the form's 500 pixels run 60 past its right edge.
+    分组框2 = placeControl(new QGroupBox(this), "分组框2", 0, 0, 440, 260);
     标签5导航 =
         placeControl(new QLabel(QString::fromUtf8("当前："), this), "标签5导航", 2, 10, 435, 24);
     按钮1 = button(this, "按钮1", 0, 40, "关机");

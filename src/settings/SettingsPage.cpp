@@ -20,7 +20,9 @@ SettingsPage::SettingsPage(Appearance& appearance, const ProgramPaths& paths, QW
     setObjectName("其他设置");
     透明标签窗口 = placeControl(new QLabel(QString::fromUtf8("窗口透明数值："), this),
                                 "透明标签窗口", 5, 16, 280, 20);
-    滑块条1 = placeControl(new QSlider(Qt::Horizontal, this), "滑块条1", -4, 48, 449, 28);
+    // The form lays the slider 4 pixels past the page on the left and 5 on the right, where
+    // its ends would be cut off; it spans the page's width instead.
+    滑块条1 = placeControl(new QSlider(Qt::Horizontal, this), "滑块条1", 0, 48, 440, 28);
     透明标签窗口->setBuddy(滑块条1);
     滑块条1->setRange(1, 100);
     滑块条1->setValue(1);

@@ -23,6 +23,8 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 class MainWindowTest : public WidgetTest {};
 
@@ -63,7 +65,7 @@ TEST_F(MainWindowTest, EveryWindowLevelControlStandsAtItsFormPlace) {
         {"图形按钮8", {0, 200, 60, 60}},    {"图形按钮3", {0, 260, 60, 60}},
         {"标签5导航", {2, 10, 435, 24}},    {"组合框1", {12, 16, 416, 20}},
         {"超级列表框1", {0, 10, 430, 254}}, {"编辑框结果", {75, 220, 255, 30}},
-        {"按钮9", {356, 250, 75, 25}},      {"滑块条1", {-4, 48, 449, 28}},
+        {"按钮9", {356, 250, 75, 25}},      {"滑块条1", {0, 48, 440, 28}},
     };
     for (const Place& place : places) {
         auto* control = window.findChild<QWidget*>(QString::fromUtf8(place.name));
@@ -376,4 +378,130 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonRequestsNothing) {
     window.powerPage->按钮1->setFocus();
     QTest::keyClick(window.powerPage->按钮1, Qt::Key_Space);
     EXPECT_EQ(power.requests, std::vector<PowerMode>{PowerMode::ShutDown});
+}
+
+// --- The keyboard's walk, the window's size, a press on the surface ---
+
+namespace {
+
+struct TabWalkCase {
+    const char* name;
+    Page page;
+    std::vector<const char*> pageControls; // in the form's order
+};
+
+class TabWalk : public WidgetTest, public ::testing::WithParamInterface<TabWalkCase> {
+protected:
+    static QString focusName() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QStringLiteral("<none>");
+    }
+    // The names the focus passes through from 超级按钮1, one key at a time, until it is back.
+    static QStringList walk(MainWindow& window, Qt::Key key) {
+        window.超级按钮1->setFocus(Qt::TabFocusReason);
+        QStringList names{focusName()};
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            if (QApplication::focusWidget() == window.超级按钮1) {
+                return names;
+            }
+            names << focusName();
+        }
+        names << "<no way back>";
+        return names;
+    }
+};
+
+TEST_P(TabWalk, TabAndShiftTabWalkThePageButtonsAndTheShownPageInTheFormsOrder) {
+    MainWindow window(services);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.showPage(GetParam().page);
+    QStringList expected{"超级按钮1", "超级按钮2", "超级按钮3",
+                         "超级按钮5", "超级按钮6", "超级按钮4"};
+    for (const char* name : GetParam().pageControls) {
+        expected << QString::fromUtf8(name);
+    }
+    expected << "图形按钮1"
+             << "图形按钮2"
+             << "图形按钮8"
+             << "图形按钮3";
+
+    EXPECT_EQ(walk(window, Qt::Key_Tab), expected);
+    QStringList backwards{expected.front()};
+    for (qsizetype i = expected.size() - 1; i > 0; --i) {
+        backwards << expected[i];
+    }
+    EXPECT_EQ(walk(window, Qt::Key_Backtab), backwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, TabWalk,
+    ::testing::Values(
+        TabWalkCase{"power",
+                    Page::Power,
+                    {"按钮1", "按钮2", "按钮5", "组合框时1", "组合框分1", "组合框秒1", "按钮7",
+                     "按钮6", "组合框时", "组合框分", "组合框秒", "按钮3", "按钮4"}},
+        TabWalkCase{
+            "batch", Page::Batch, {"组合框1", "编辑框1", "编辑框2", "编辑框3", "编辑框4", "按钮8"}},
+        TabWalkCase{"notes", Page::Notes, {"超级列表框1"}},
+        TabWalkCase{"calc",
+                    Page::Calc,
+                    {"编辑框符号", "编辑框5",  "数字1",    "数字2",    "数字3",    "数字4",
+                     "数字5",      "数字6",    "数字7",    "数字8",    "数字9",    "数字0",
+                     "按钮加",     "按钮减",   "按钮乘",   "按钮除",   "数字正负", "数字点",
+                     "数字次方",   "按钮正弦", "按钮余弦", "按钮删除", "按钮等于", "编辑框结果"}},
+        TabWalkCase{"chat", Page::Chat, {"编辑框7", "编辑框8", "按钮9"}},
+        TabWalkCase{"settings", Page::Settings, {"滑块条1", "单选框1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// However the window is asked to change its size, it keeps the form's.
+TEST_F(MainWindowTest, AResizeRequestLeavesTheFormsSize) {
+    MainWindow window(services);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(500, 320));
+    EXPECT_EQ(window.minimumSize(), QSize(500, 320));
+    EXPECT_EQ(window.maximumSize(), QSize(500, 320));
+}
+
+// A press and a release without a move between them leave the window where it was, and a move
+// of the pointer afterwards does not take it along.
+TEST_F(MainWindowTest, APressWithoutAMoveDoesNotMoveTheWindow) {
+    MainWindow window(services);
+    window.show();
+    window.move(100, 100);
+    QTest::mousePress(window.图片框1, Qt::LeftButton, {}, QPoint(20, 150));
+    QTest::mouseRelease(window.图片框1, Qt::LeftButton, {}, QPoint(20, 150));
+    QTest::mouseMove(window.图片框1, QPoint(80, 190));
+    EXPECT_EQ(window.pos(), QPoint(100, 100));
+}
+
+// The main window waits for its closing without holding the input of the program's other
+// windows: a click reaches another window while it is open.
+TEST_F(MainWindowTest, WaitingForTheWindowLeavesOtherWindowsTheirInput) {
+    MainWindow window(services);
+    QPushButton other("other");
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    int otherClicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+    bool returned = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_FALSE(window.isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        QTest::mouseClick(&other, Qt::LeftButton);
+        EXPECT_FALSE(returned) << "the wait ended while the window was open";
+        window.close();
+    });
+    window.runUntilClosed();
+    returned = true;
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_FALSE(window.isVisible());
 }

@@ -115,6 +115,27 @@ TEST(QtDialogs, MessageBoxShowsTextTitleAndIcon) {
     EXPECT_EQ(shown.icon, QMessageBox::Warning);
 }
 
+// A box is wide enough for its whole title in the title bar a window manager draws: a bold
+// 11-point title beside an icon and three buttons of 32 pixels, with some padding (the
+// largest of the common desktops' defaults).
+class TitledBoxTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TitledBoxTest, IsWideEnoughForItsWholeTitle) {
+    int width = 0;
+    whenModalOpens([&](QWidget* widget) { width = widget->width(); });
+    QtDialogs().timedMessageBox(nullptr, ""_gbk, gbkFromUtf8(GetParam()), MessageStyle::Ok, 100);
+    QFont titleBarFont(QStringLiteral("Sans"), 11, QFont::Bold);
+    const int titleBar =
+        QFontMetrics(titleBarFont).horizontalAdvance(QString::fromUtf8(GetParam())) + 16 + 3 * 32 +
+        24;
+    EXPECT_GE(width, titleBar) << GetParam();
+}
+
+// The titles of the notices and of the boxes the program shows with little text.
+INSTANTIATE_TEST_SUITE_P(QtDialogs, TitledBoxTest,
+                         ::testing::Values("设置提醒：", "取消提醒", "关机提示", "重启提示",
+                                           "提示信息：", "提示：", "信息："));
+
 struct ChoiceCase {
     const char* name;
     const char* press; // button caption, or nullptr to close the box

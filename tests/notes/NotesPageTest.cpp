@@ -292,11 +292,15 @@ struct PlaceCase {
     int column;
     int columnStart; // pixels from the row's left edge
     int columnWidth;
+    // Once in sight, the cell's left edge (false) or right edge (true) meets the list's edge.
+    bool endsAtTheRightEdge;
 };
 
 class EditorPlace : public NotesPageTest, public ::testing::WithParamInterface<PlaceCase> {};
 
-// The list scrolled sideways and down: the editor still lands on the double-clicked cell.
+// The list scrolled sideways and down: the editor still lands on the double-clicked cell, which
+// is first scrolled into sight where the list's edge cut it, and it covers that cell whole from
+// one pixel below the row's top, neither the next row nor anything beside the list.
 TEST_P(EditorPlace, EditorLiesOverTheCellOfTheScrolledList) {
     showRows(numberedRows(40));
     list().scrollToItem(list().topLevelItem(25), QAbstractItemView::PositionAtTop);
@@ -310,17 +314,22 @@ TEST_P(EditorPlace, EditorLiesOverTheCellOfTheScrolledList) {
     doubleClickCell(row, GetParam().column);
 
     const QPoint listCorner = list().pos() + viewport().pos();
-    EXPECT_EQ(editor().x(), listCorner.x() - 30 + GetParam().columnStart);
+    const int scrolled = list().horizontalScrollBar()->value();
+    EXPECT_EQ(scrolled, GetParam().endsAtTheRightEdge
+                            ? GetParam().columnStart + GetParam().columnWidth - viewport().width()
+                            : GetParam().columnStart);
+    EXPECT_EQ(editor().x(), listCorner.x() - scrolled + GetParam().columnStart);
     EXPECT_EQ(editor().y(), listCorner.y() + 3 * rowHeight + 1);
     EXPECT_EQ(editor().width(), GetParam().columnWidth);
-    EXPECT_EQ(editor().height(), 24);
+    EXPECT_EQ(editor().height(), rowHeight - 1);
+    EXPECT_TRUE(QRect(listCorner, viewport().size()).contains(editor().geometry()));
     EXPECT_TRUE(editor().isVisible());
     EXPECT_EQ(fromQt(editor().text()), cell(row, GetParam().column));
 }
 
 INSTANTIATE_TEST_SUITE_P(NotesPage, EditorPlace,
-                         ::testing::Values(PlaceCase{"number_cell", 0, 0, 45},
-                                           PlaceCase{"remark_cell", 3, 375, 100}),
+                         ::testing::Values(PlaceCase{"number_cell", 0, 0, 45, false},
+                                           PlaceCase{"remark_cell", 3, 375, 100, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotesPageTest, EditorOpensFocusedWithTheWholeTextSelectedAndTheListHeld) {
