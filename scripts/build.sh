@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one preset ("default", "asan", "tsan" or "fuzz"); fast when nothing
-# changed.
+# Configures and builds one preset ("default", "asan", "tsan", "fuzz" or "windows"); fast when
+# nothing changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-default}
