@@ -63,15 +63,17 @@ build_into() {
     shift 3
     local dest=$cache/$name-$version
     rm -rf "$dest" "$dest.part"
-    cmake -S "$source" -B "$work/build-$name" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$dest.part" "$@" >"$work/$name.log" 2>&1 &&
-        cmake --build "$work/build-$name" -j 2 >>"$work/$name.log" 2>&1 &&
-        cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || {
+    if ! {
+        cmake -S "$source" -B "$work/build-$name" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$dest.part" "$@" &&
+            cmake --build "$work/build-$name" -j 2 &&
+            cmake --install "$work/build-$name"
+    } >"$work/$name.log" 2>&1; then
         tail -n 40 "$work/$name.log" >&2
         echo "setup: building $name $version for Windows failed" >&2
         exit 1
-    }
+    fi
     stamp_text "$name" "$version" >"$dest.part/.stamp"
     mv "$dest.part" "$dest"
     echo "setup: built $name $version for Windows in $((SECONDS - start)) s: $dest"
@@ -135,7 +137,7 @@ fetch_libpng() {
     apt-get "${apt_private[@]}" update -qq
     versions=$(apt-cache "${apt_private[@]}" showsrc libpng1.6 | sed -n 's/^Version: //p')
     if ! grep -qxF "$libpng_version" <<<"$versions"; then
-        echo "setup: $mirror has libpng1.6 $(echo $versions), not $libpng_version:" \
+        echo "setup: $mirror has libpng1.6 ${versions//$'\n'/ }, not $libpng_version:" \
             "set libpng_version in scripts/setup-windows.sh" >&2
         exit 1
     fi

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Wine settings every Windows program of the build runs with, sourced by wine-run.sh and
 # wine-session.sh. A "Wine home" folder holds one prefix (prefix/) and, while a session runs,
 # the state of its X server (session, display).
