@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one preset ("default", "asan", "tsan" or "fuzz"); fast when nothing
-# changed. Targets named after the preset are built with what they need, and nothing else:
+# Configures and builds one preset ("default", "asan", "tsan", "fuzz" or "windows"); fast when
+# nothing changed. Targets named after the preset are built with what they need, and nothing else:
 #   scripts/build.sh default quorvell
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

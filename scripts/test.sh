@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the normal and the sanitizer build and runs every test of both,
-# builds and runs the tests that run threads under ThreadSanitizer, makes and checks the Debian
-# package from the normal build, and fuzzes every parser of outside data briefly, after checking
-# the formatting of every C++ file. Exits non-zero when anything fails.
+# builds and runs the tests that run threads under ThreadSanitizer, builds the core for Windows
+# and runs its tests under Wine, makes and checks the Debian package from the normal build, and
+# fuzzes every parser of outside data briefly, after checking the formatting of every C++ file.
+# Exits non-zero when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -13,7 +14,9 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # The tsan preset builds and runs only the test programs that start threads. It leaves out the
 # two tests that start a helper program: Qt starts it sharing the test's memory until it runs
 # (vfork-like), and ThreadSanitizer then loses the main thread's locks for the rest of the run.
-for preset in default asan tsan; do
+# The windows preset cross-builds the core and its tests for 32-bit Windows and runs them under
+# Wine, in one Wine session for the whole run.
+for preset in default asan tsan windows; do
     echo "== $preset: build"
     "$top/scripts/build.sh" "$preset"
     echo "== $preset: tests"
