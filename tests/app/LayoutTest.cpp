@@ -10,6 +10,7 @@
 #include "app/Navigation.h"
 #include "app/PageButton.h"
 #include "common/Codec.h"
+#include "common/FormTimer.h"
 #include "notes/NotesPage.h"
 #include "power/PowerPage.h"
 #include "settings/SettingsPage.h"
@@ -249,6 +250,10 @@ TEST_P(LayoutTest, TheNotesCellEditorStaysInsideItsCellAndTheList) {
 TEST_P(LayoutTest, ATimeListOpensAtMostTwentyRowsHighOnItsSelectedItem) {
     page(Page::Power);
     PowerPage& power = *window->powerPage;
+    // The lists stop following the clock, as after a user's pick, so a tick during a slow run
+    // moves no list while it is open.
+    power.时钟6->setPeriod(0);
+    power.时钟7->setPeriod(0);
     for (QComboBox* list : {power.组合框时1, power.组合框分1, power.组合框秒1, power.组合框时,
                             power.组合框分, power.组合框秒}) {
         SCOPED_TRACE(nameOf(list));

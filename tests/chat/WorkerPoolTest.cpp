@@ -24,7 +24,10 @@ public:
             ++running_;
             maxRunning_ = std::max(maxRunning_, running_);
             changed_.notify_all();
-            changed_.wait(lock, [this] { return released_; });
+            changed_.wait(lock, [this] { return released_ || permits_ > 0; });
+            if (!released_) {
+                --permits_;
+            }
             --running_;
             ++finished_;
             changed_.notify_all();
@@ -34,9 +37,19 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, kWait, [&] { return running_ == count; });
     }
+    bool waitUntilStarted(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kWait, [&] { return started_.size() == count; });
+    }
     bool waitUntilFinished(int count) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, kWait, [&] { return finished_ == count; });
+    }
+    // Lets one job end, whichever.
+    void releaseOne() {
+        const std::lock_guard lock(mutex_);
+        ++permits_;
+        changed_.notify_all();
     }
     void release() {
         const std::lock_guard lock(mutex_);
@@ -59,6 +72,7 @@ private:
     int running_ = 0;
     int maxRunning_ = 0;
     int finished_ = 0;
+    int permits_ = 0;
     bool released_ = false;
 };
 
@@ -81,14 +95,17 @@ TEST(WorkerPool, runsAFewJobsAtOnceAndTheRestInTheOrderPosted) {
     }
     ASSERT_TRUE(jobs.waitUntilRunning(3));
     EXPECT_EQ(pool.threads(), 3);
+    // The first three start together, in any order; each job that ends lets the first one
+    // still in line start.
+    for (std::size_t next = 3; next < 10; ++next) {
+        jobs.releaseOne();
+        ASSERT_TRUE(jobs.waitUntilStarted(next + 1));
+        EXPECT_EQ(jobs.started()[next], static_cast<int>(next));
+        EXPECT_EQ(pool.threads(), 3);
+    }
     jobs.release();
     ASSERT_TRUE(jobs.waitUntilFinished(10));
     EXPECT_EQ(jobs.maxRunning(), 3);
-    const std::vector<int> started = jobs.started();
-    ASSERT_EQ(started.size(), 10u);
-    // The first three start together, in any order; the rest as threads come free, in line.
-    EXPECT_EQ(std::vector<int>(started.begin() + 3, started.end()),
-              (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
     // An idle pool holds no thread.
     EXPECT_TRUE(waitForNoThreads(pool));
     // And starts one again for the next job.
