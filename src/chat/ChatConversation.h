@@ -29,8 +29,8 @@ public:
     // `appendEntry` runs on the constructing thread, once per reply. Each request ends within
     // `requestLimit`, even when the service keeps sending a byte now and then: the robot's
     // entry then says that no answer came. A failed request gives a line saying why, a
-    // successful one the reply, even an empty one. `makeRequest` is called on the
-    // sending thread, before the message's worker starts.
+    // successful one the reply, even an empty one. `makeRequest` is called on the sending
+    // thread, before the message's worker starts.
     ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest, Clock& clock,
                      std::function<void(const Text& entry)> appendEntry,
                      std::chrono::milliseconds requestLimit = kRequestLimit);

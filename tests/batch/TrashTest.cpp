@@ -155,6 +155,21 @@ TEST_F(TrashTest, theOriginalPathIsPercentEncoded) {
               infoText(trashInfoPath(realPath(work())) + "/%E6%8A%A5%E5%91%8A%20%231%25.txt"));
 }
 
+// The info file's name is the entry's and ".trashinfo": for a name near the file system's 255
+// bytes the entry takes a shorter one, and the info file keeps the whole original path.
+TEST_F(TrashTest, aNameTooLongForItsInfoFileIsShortenedInTheTrash) {
+    const Text name = std::string(250, 'x') + ".txt";
+    top.write("work/" + name, "L");
+    FreedesktopTrash trash = trashWithDataHome(dataHome());
+    runDelete(&trash);
+    EXPECT_TRUE(TestFolder::namesIn(work()).empty());
+    const Text entry(200, 'x');
+    EXPECT_EQ(TestFolder::namesIn(dataHome() + "/Trash/files"), Names{entry});
+    EXPECT_EQ(home.read("share/Trash/files/" + entry), "L");
+    EXPECT_EQ(home.read("share/Trash/info/" + entry + ".trashinfo"),
+              infoText(realPath(work()) + "/" + name));
+}
+
 // The link is what was listed; the file it points at stays where it is, unchanged.
 TEST_F(TrashTest, aLinkGoesToTheTrashItselfAndItsTargetStays) {
     outside.write("keep.txt", "kept");

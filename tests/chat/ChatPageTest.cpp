@@ -249,7 +249,13 @@ TEST_P(ChatEnterTest, SendsAndLeavesTheInputEmpty) {
     // A line break in front would stand between the time stamp and the text.
     EXPECT_NE(transcript().find("Milvo    9：5：8\r\nnext\r\n"_gbk), Text::npos);
     ASSERT_TRUE(chatbot.waitForExchanges(2));
-    EXPECT_EQ(questionOf(chatbot.exchanges()[1].url), "next");
+    // The two workers may reach the service in either order.
+    std::vector<std::string> questions;
+    for (const Exchange& exchange : chatbot.exchanges()) {
+        questions.push_back(questionOf(exchange.url));
+    }
+    std::sort(questions.begin(), questions.end());
+    EXPECT_EQ(questions, (std::vector<std::string>{"hi", "next"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChatEnterTest,
