@@ -3,9 +3,9 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchPaths.h"
 #include "batch/NativeName.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
+#include "common/UpperCase.h"
 
-#include <QString>
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,9 +25,9 @@ void appendUnit(char16_t unit, NameKey& keys) {
     keys.push_back(static_cast<char>(unit & 0xFF));
 }
 
-void appendKeyOf(const QString& name, NameKey& keys) {
-    for (const QChar unit : name) {
-        appendUnit(unit.toUpper().unicode(), keys);
+void appendKeyOf(std::u16string_view name, NameKey& keys) {
+    for (const char16_t unit : name) {
+        appendUnit(upperCaseUnit(unit), keys);
     }
 }
 
@@ -47,7 +47,7 @@ NameKey keyOfText(std::string_view gbk) {
     if (isAscii(gbk)) {
         appendKeyOfAscii(gbk, key);
     } else {
-        appendKeyOf(toQt(gbk), key);
+        appendKeyOf(gbkToUtf16(gbk), key);
     }
     return key;
 }
@@ -206,7 +206,7 @@ std::vector<MatchingEntry> listMatchingEntries(const BatchFolder& folder, const 
             if (!name) {
                 continue;
             }
-            appendKeyOf(toQt(*name), keys);
+            appendKeyOf(gbkToUtf16(*name), keys);
             file.name = std::move(*name);
         }
         file.keyLength = keys.size() - file.keyStart;

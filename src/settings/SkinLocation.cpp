@@ -1,13 +1,11 @@
 #include "settings/SkinLocation.h"
 
-#include "common/Codec.h"
-
-#include <QFileInfo>
+#include "common/NativePath.h"
 
 namespace {
 
 bool fileExists(const Text& path) {
-    return !path.empty() && QFileInfo(toQt(path)).isFile();
+    return isRegularFile(path);
 }
 
 } // namespace
