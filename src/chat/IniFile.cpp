@@ -141,6 +141,41 @@ std::u16string unescapedKey(std::string_view key) {
     return result;
 }
 
+// The length of the start of a UTF-8 sequence at the end of `bytes` that more bytes could
+// still complete, or 0.
+std::size_t heldBackLength(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto lead = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((lead & 0xC0) == 0x80) {
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length <= back || lead < 0xC2 || lead > 0xF4) {
+            return 0;
+        }
+        if (back >= 2) {
+            // The second byte narrows what may follow these leads.
+            const auto second = static_cast<unsigned char>(bytes[bytes.size() - back + 1]);
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+                (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+                return 0;
+            }
+        }
+        return back;
+    }
+    return 0;
+}
+
+// Bytes of a value are decoded as one stream, whatever stands between its pieces: a sequence
+// cut by an escape or a quote goes on in the next piece, and one left unfinished at the end of
+// the value is dropped, as Qt's decoder does.
+void appendUtf8(std::u16string& text, std::string& held, std::string_view piece) {
+    held.append(piece);
+    const std::size_t keep = heldBackLength(held);
+    text += utf16FromUtf8(std::string_view(held).substr(0, held.size() - keep));
+    held.erase(0, held.size() - keep);
+}
+
 void chopTrailingSpaces(std::u16string& text, std::size_t limit) {
     while (text.size() > limit && (text.back() == u' ' || text.back() == u'\t')) {
         text.pop_back();
@@ -167,6 +202,7 @@ Value unescapedValue(std::string_view str) {
                                                                      {'\'', '\''},
                                                                      {'\\', '\\'}}};
     Value value;
+    std::string held;
     bool inQuotes = false;
     bool quoted = false;
     std::size_t i = 0;
@@ -254,7 +290,7 @@ Value unescapedValue(std::string_view str) {
             while (j < str.size() && str[j] != '\\' && str[j] != '"' && str[j] != ',') {
                 ++j;
             }
-            value.text += utf16FromUtf8(str.substr(i, j - i));
+            appendUtf8(value.text, held, str.substr(i, j - i));
             i = j;
         }
     }
