@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <windows.h>
 
+// <windows.h> declares a function OpenFile, which hides the type of that name here: the type
+// is named "struct OpenFile".
+
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -66,7 +69,7 @@ FileDescriptor BatchFolder::openForWriting(const std::string& name, WriteMode mo
         setErrnoFromLastError();
         return {};
     }
-    OpenFile kept = keepRegularFile(nativeOf(file));
+    struct OpenFile kept = keepRegularFile(nativeOf(file));
     if (kept.isOpen() && mode == WriteMode::Replace && !::SetEndOfFile(file)) {
         setErrnoFromLastError();
         return {};
@@ -74,7 +77,7 @@ FileDescriptor BatchFolder::openForWriting(const std::string& name, WriteMode mo
     return std::move(kept.descriptor);
 }
 
-OpenFile BatchFolder::openForReading(const std::string& name) const {
+struct OpenFile BatchFolder::openForReading(const std::string& name) const {
     if (!isOpen()) {
         errno = ENOENT;
         return {};

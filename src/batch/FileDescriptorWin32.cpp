@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <windows.h>
 
+// <windows.h> declares a function OpenFile, which hides the type of that name here: the type
+// is named "struct OpenFile".
+
 namespace {
 
 HANDLE handleOf(NativeHandle handle) {
@@ -39,8 +42,8 @@ bool FileDescriptor::close() {
     return fd >= 0 && ::CloseHandle(handleOf(fd)) != 0;
 }
 
-OpenFile keepRegularFile(NativeHandle fd) {
-    OpenFile file{FileDescriptor(fd), 0};
+struct OpenFile keepRegularFile(NativeHandle fd) {
+    struct OpenFile file{FileDescriptor(fd), 0};
     if (!file.isOpen()) {
         return {};
     }
@@ -95,7 +98,7 @@ std::ptrdiff_t readAt(NativeHandle fd, char* out, std::size_t most, std::uint64_
     return static_cast<std::ptrdiff_t>(got);
 }
 
-OpenFile openRegularFile(const Text& path) {
+struct OpenFile openRegularFile(const Text& path) {
     const auto native = nativeName(path);
     if (!native) {
         return {};
