@@ -170,16 +170,23 @@ ChatbotSettings readChatbotSettings(const std::string& path, std::vector<std::st
         complaints.emplace_back("is not a regular file; ignored");
         return {};
     }
-    if (std::filesystem::file_size(pathOf(path), error) > kMaxSettingsFileBytes || error) {
+    const auto cannotBeRead = [&complaints](int reason) {
+        complaints.push_back("cannot be read (" + std::generic_category().message(reason) +
+                             "); ignored");
+    };
+    const std::uintmax_t size = std::filesystem::file_size(pathOf(path), error);
+    if (error) {
+        cannotBeRead(error.value());
+        return {};
+    }
+    if (size > kMaxSettingsFileBytes) {
         complaints.emplace_back("is larger than 1 MiB; ignored");
         return {};
     }
     errno = 0;
     std::ifstream file(pathOf(path), std::ios::binary);
     if (!file) {
-        const int reason = errno != 0 ? errno : EACCES;
-        complaints.push_back("cannot be read (" + std::generic_category().message(reason) +
-                             "); ignored");
+        cannotBeRead(errno != 0 ? errno : EACCES);
         return {};
     }
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
