@@ -283,7 +283,7 @@ private:
     std::string work_;
     QtDialogs dialogs_;
     SystemClock clock_;
-    BatchPage page_{dialogs_, clock_, nullptr};
+    BatchPage page_{dialogs_, clock_, nullptr, nullptr};
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "batch/BatchPageRules.h"
 
 #include "batch/BatchPaths.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 BatchPageLabels batchPageLabelsFor(std::optional<BatchOperation> operation) {
     if (!operation) {

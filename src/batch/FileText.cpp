@@ -1,12 +1,7 @@
 #include "batch/FileText.h"
 
-#include "batch/NativeName.h"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 std::size_t FileText::readInto(char* out, std::size_t most) {
     if (ended_ || !file_.isOpen() || most == 0) {
@@ -16,10 +11,7 @@ std::size_t FileText::readInto(char* out, std::size_t most) {
     if (file_.size > 0) {
         most = static_cast<std::size_t>(std::min<std::uint64_t>(most, file_.size - offset_));
     }
-    ssize_t got = 0;
-    do {
-        got = ::pread(file_.descriptor.get(), out, most, static_cast<off_t>(offset_));
-    } while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = readAt(file_.descriptor.get(), out, most, offset_);
     if (got <= 0) {
         failed_ = got < 0;
         ended_ = true;
@@ -40,10 +32,4 @@ void FileText::rewind() {
     failed_ = false;
 }
 
-OpenFile openRegularFile(const Text& path) {
-    const auto native = nativeName(path);
-    if (!native) {
-        return {};
-    }
-    return keepRegularFile(::open(native->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-}
+// openRegularFile is in FileDescriptorPosix.cpp or FileDescriptorWin32.cpp.

@@ -3,15 +3,11 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchPaths.h"
 #include "batch/NativeName.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
+#include "common/UpperCase.h"
 
-#include <QString>
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,9 +21,9 @@ void appendUnit(char16_t unit, NameKey& keys) {
     keys.push_back(static_cast<char>(unit & 0xFF));
 }
 
-void appendKeyOf(const QString& name, NameKey& keys) {
-    for (const QChar unit : name) {
-        appendUnit(unit.toUpper().unicode(), keys);
+void appendKeyOf(std::u16string_view name, NameKey& keys) {
+    for (const char16_t unit : name) {
+        appendUnit(upperCaseUnit(unit), keys);
     }
 }
 
@@ -47,7 +43,7 @@ NameKey keyOfText(std::string_view gbk) {
     if (isAscii(gbk)) {
         appendKeyOfAscii(gbk, key);
     } else {
-        appendKeyOf(toQt(gbk), key);
+        appendKeyOf(gbkToUtf16(gbk), key);
     }
     return key;
 }
@@ -135,44 +131,6 @@ struct SortEntry {
     FoundFile* file;
 };
 
-// Folders, and the special files a folder of documents never holds (pipes, devices,
-// sockets), are not listed. A link counts as what it points to; a broken link is a file.
-bool isListedFile(int folderFd, const dirent& entry) {
-    if (entry.d_type == DT_REG) {
-        return true;
-    }
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
-        return false;
-    }
-    struct stat status {};
-    if (::fstatat(folderFd, entry.d_name, &status, 0) != 0) {
-        return entry.d_type == DT_LNK;
-    }
-    return S_ISREG(status.st_mode);
-}
-
-// The entries of an open folder, read through a descriptor of its own.
-class Directory {
-public:
-    explicit Directory(const BatchFolder& folder) {
-        const int fd = ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0 && !(handle_ = ::fdopendir(fd))) {
-            ::close(fd);
-        }
-    }
-    ~Directory() {
-        if (handle_) {
-            ::closedir(handle_);
-        }
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    DIR* get() const { return handle_; }
-
-private:
-    DIR* handle_ = nullptr;
-};
-
 } // namespace
 
 bool matchesTypePattern(std::string_view name, std::string_view type) {
@@ -185,18 +143,10 @@ std::vector<MatchingEntry> listMatchingEntries(const BatchFolder& folder, const 
     if (!folder.isOpen()) {
         return entries;
     }
-    const Directory directory(folder);
-    if (!directory.get()) {
-        return entries;
-    }
     const TypePattern pattern(type);
     NameKey keys;
     std::vector<FoundFile> found;
-    while (const dirent* entry = ::readdir(directory.get())) {
-        const std::string_view native(entry->d_name);
-        if (native == "." || native == ".." || !isListedFile(::dirfd(directory.get()), *entry)) {
-            continue;
-        }
+    folder.listFiles([&](const std::string& native) {
         FoundFile file{keys.size(), 0, {}, {}};
         if (isAscii(native)) {
             appendKeyOfAscii(native, keys);
@@ -204,22 +154,22 @@ std::vector<MatchingEntry> listMatchingEntries(const BatchFolder& folder, const 
             // A name that is no valid UTF-8 could not be named again after a conversion.
             auto name = textFromNativeName(native);
             if (!name) {
-                continue;
+                return;
             }
-            appendKeyOf(toQt(*name), keys);
+            appendKeyOf(gbkToUtf16(*name), keys);
             file.name = std::move(*name);
         }
         file.keyLength = keys.size() - file.keyStart;
         if (!pattern.matches(NameKeyView(keys).substr(file.keyStart, file.keyLength))) {
             keys.resize(file.keyStart);
-            continue;
+            return;
         }
         file.native = native;
         found.push_back(std::move(file));
         if (pumpPendingMessages) {
             pumpPendingMessages();
         }
-    }
+    });
     // Two names that differ only in case (a case-sensitive file system holds both) still
     // come in one fixed order: by their bytes.
     std::vector<SortEntry> order;

@@ -1,10 +1,8 @@
 #include "batch/NativeName.h"
 
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
+#include "common/NativePath.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -17,28 +15,17 @@ bool isAscii(std::string_view text) {
 } // namespace
 
 std::optional<std::string> nativeName(std::string_view path) {
-    if (path.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    // ASCII is the same in both encodings; most paths are, and this runs once per file.
-    if (isAscii(path)) {
-        return std::string(path);
-    }
-    const QByteArray native = QFile::encodeName(toQt(path));
-    return std::string(native.constData(), static_cast<std::size_t>(native.size()));
+    return nativePathOf(path);
 }
 
 std::optional<Text> textFromNativeName(std::string_view name) {
     if (isAscii(name)) {
         return Text(name);
     }
-    const QByteArray native(name.data(), static_cast<qsizetype>(name.size()));
-    // Qt's own decoding of names drops a byte-order mark at the start, which would then name
-    // another file; it is a character of the name like any other.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    const QString decoded = decoder.decode(native);
-    if (QFile::encodeName(decoded) != native) {
+    // A byte-order mark at the start is a character of the name like any other: dropped, it
+    // would name another file.
+    if (!isValidUtf8(name)) {
         return std::nullopt;
     }
-    return fromQt(decoded);
+    return gbkFromUtf8(name);
 }

@@ -2,46 +2,11 @@
 
 #include "batch/NativeName.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+// renameNativeWithoutReplacing is in NoReplaceRenamePosix.cpp or NoReplaceRenameWin32.cpp.
 
 bool renameWithoutReplacing(const Text& from, const Text& to) {
     const auto nativeFrom = nativeName(from);
     const auto nativeTo = nativeName(to);
     return nativeFrom && nativeTo &&
            renameNativeWithoutReplacing(nativeFrom->c_str(), nativeTo->c_str());
-}
-
-bool renameNativeWithoutReplacing(const char* from, const char* to) {
-    return renameNativeWithoutReplacing(AT_FDCWD, from, AT_FDCWD, to);
-}
-
-bool renameByLinking(const char* from, const char* to) {
-    return renameByLinking(AT_FDCWD, from, AT_FDCWD, to);
-}
-
-bool renameNativeWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to) {
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    // Only a file system that does not know the flag falls back; every other failure
-    // (the name exists, the file is gone, no permission) is final.
-    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-        return renameByLinking(fromFolder, from, toFolder, to);
-    }
-    return false;
-}
-
-bool renameByLinking(int fromFolder, const char* from, int toFolder, const char* to) {
-    // Without AT_SYMLINK_FOLLOW a link is linked as itself, as a rename moves it.
-    if (::linkat(fromFolder, from, toFolder, to, 0) != 0) {
-        return false;
-    }
-    if (::unlinkat(fromFolder, from, 0) != 0) {
-        ::unlinkat(toFolder, to, 0);
-        return false;
-    }
-    return true;
 }

@@ -9,14 +9,6 @@
 // move fails for any other reason.
 bool renameWithoutReplacing(const Text& from, const Text& to);
 
-// The same on native names: renameat2 with RENAME_NOREPLACE, or, where the file system does
-// not support that flag, renameByLinking.
+// The same on native names (renameat2 with RENAME_NOREPLACE here, MoveFileExW without
+// MOVEFILE_REPLACE_EXISTING on Windows).
 bool renameNativeWithoutReplacing(const char* from, const char* to);
-
-// Gives the file the new name as a hard link (which fails when the name exists) and then
-// drops the old name. If the old name cannot be dropped the new one is removed again.
-bool renameByLinking(const char* from, const char* to);
-
-// The same two, with each name looked up in the folder open as `fromFolder` or `toFolder`.
-bool renameNativeWithoutReplacing(int fromFolder, const char* from, int toFolder, const char* to);
-bool renameByLinking(int fromFolder, const char* from, int toFolder, const char* to);

@@ -1,7 +1,7 @@
 #include "calc/Calculator.h"
 
 #include "calc/NumberText.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 #include "common/Dialogs.h"
 
 #include <cmath>

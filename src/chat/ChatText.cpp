@@ -2,7 +2,7 @@
 
 #include "chat/Utf8Conversion.h"
 #include "chat/WebRequestText.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
 #include "chat/ChatbotSettings.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QStringList>
-#include <QVariant>
-
-#include <arpa/inet.h>
+#include "chat/IniFile.h"
+#include "chat/IpAddress.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <system_error>
 
 namespace {
 
 // A settings file is a few lines; anything larger is not one, and is never read into memory.
-constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+constexpr std::uintmax_t kMaxSettingsFileBytes = 1024 * 1024;
 
 // How much of a rejected host a complaint shows.
 constexpr std::size_t kShownHostBytes = 80;
@@ -49,11 +49,6 @@ bool isPort(std::string_view port) {
     return std::stoi(std::string(port)) <= 65535;
 }
 
-bool isAddress(int family, std::string_view address) {
-    unsigned char buffer[16];
-    return inet_pton(family, std::string(address).c_str(), buffer) == 1;
-}
-
 bool isIpv6Character(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
 }
@@ -82,7 +77,7 @@ bool isHostName(std::string_view name) {
         }
         start = dot + 1;
     }
-    return !allOf(lastLabel, isDigit) || isAddress(AF_INET, name);
+    return !allOf(lastLabel, isDigit) || isIpv4Address(name);
 }
 
 // The host as a complaint shows it: printable ASCII as it is, every other byte as \xNN, so a
@@ -105,13 +100,8 @@ std::string shownHost(std::string_view host) {
     return "\"" + shown + "\"";
 }
 
-// A value as text. A comma makes QSettings read a list; it is joined again so that it is
-// judged (and refused) as the text the user wrote.
-std::string settingText(const QVariant& value) {
-    if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(u',').toStdString();
-    }
-    return value.toString().toStdString();
+std::filesystem::path pathOf(const std::string& native) {
+    return std::filesystem::path(std::u8string(native.begin(), native.end()));
 }
 
 } // namespace
@@ -124,8 +114,7 @@ bool isChatbotHost(std::string_view host) {
         }
         const std::string_view address = host.substr(1, close - 1);
         const std::string_view rest = host.substr(close + 1);
-        // The character check keeps a NUL byte from ending the address early for inet_pton.
-        if (!allOf(address, isIpv6Character) || !isAddress(AF_INET6, address)) {
+        if (!allOf(address, isIpv6Character) || !isIpv6Address(address)) {
             return false;
         }
         return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
@@ -170,58 +159,59 @@ ChatbotChoice chooseChatbotEndpoint(const ChatbotEndpoint& built, const ChatbotS
     return choice;
 }
 
-ChatbotSettings readChatbotSettings(const QString& path, std::vector<std::string>& complaints) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
+ChatbotSettings readChatbotSettings(const std::string& path, std::vector<std::string>& complaints) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(pathOf(path), error);
+    if (path.empty() || !std::filesystem::exists(status)) {
         return {};
     }
     // Opening a named pipe would wait for a writer for ever; a device never ends.
-    if (!info.isFile()) {
+    if (!std::filesystem::is_regular_file(status)) {
         complaints.emplace_back("is not a regular file; ignored");
         return {};
     }
-    if (info.size() > kMaxSettingsFileBytes) {
+    const auto cannotBeRead = [&complaints](int reason) {
+        complaints.push_back("cannot be read (" + std::generic_category().message(reason) +
+                             "); ignored");
+    };
+    const std::uintmax_t size = std::filesystem::file_size(pathOf(path), error);
+    if (error) {
+        cannotBeRead(error.value());
+        return {};
+    }
+    if (size > kMaxSettingsFileBytes) {
         complaints.emplace_back("is larger than 1 MiB; ignored");
         return {};
     }
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
-        complaints.push_back("cannot be read (" + probe.errorString().toStdString() + "); ignored");
+    errno = 0;
+    std::ifstream file(pathOf(path), std::ios::binary);
+    if (!file) {
+        cannotBeRead(errno != 0 ? errno : EACCES);
         return {};
     }
-    QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    IniFile ini(bytes);
+    if (!ini.wellFormed()) {
         complaints.emplace_back("is not a valid INI file; ignored");
         return {};
     }
-    file.beginGroup(QStringLiteral("chatbot"));
-    const auto text = [&file](const QString& key) -> std::optional<std::string> {
-        if (!file.contains(key)) {
-            return std::nullopt;
-        }
-        return settingText(file.value(key));
-    };
-    return {text(QStringLiteral("host")), text(QStringLiteral("api_key")),
-            text(QStringLiteral("api_secret"))};
+    // Looked up in this order, which decides what a stray section hides (IniFile::value).
+    ChatbotSettings settings;
+    settings.host = ini.value("chatbot/host");
+    settings.apiKey = ini.value("chatbot/api_key");
+    settings.apiSecret = ini.value("chatbot/api_secret");
+    return settings;
 }
 
-QString userSettingsPath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/quorvell/quorvell.conf");
-}
-
-ChatbotEndpoint chatbotEndpointFromFile(const ChatbotEndpoint& built, const QString& path,
+ChatbotEndpoint chatbotEndpointFromFile(const ChatbotEndpoint& built, const std::string& path,
                                         std::ostream& errors) {
     std::vector<std::string> complaints;
     const ChatbotSettings settings = readChatbotSettings(path, complaints);
     ChatbotChoice choice = chooseChatbotEndpoint(built, settings);
     complaints.insert(complaints.end(), choice.complaints.begin(), choice.complaints.end());
     for (const std::string& complaint : complaints) {
-        errors << "quorvell: " << path.toStdString() << ": " << complaint << '\n';
+        errors << "quorvell: " << path << ": " << complaint << '\n';
     }
     errors.flush();
     return choice.endpoint;
-}
-
-ChatbotEndpoint chatbotEndpointWithUserSettings(const ChatbotEndpoint& built) {
-    return chatbotEndpointFromFile(built, userSettingsPath(), std::cerr);
 }

@@ -6,8 +6,6 @@
 
 #include "chat/ChatbotEndpoint.h"
 
-#include <QString>
-
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -41,19 +39,22 @@ struct ChatbotChoice {
 // `built` with every setting in the right form put in its place.
 ChatbotChoice chooseChatbotEndpoint(const ChatbotEndpoint& built, const ChatbotSettings& settings);
 
-// Reads the group [chatbot] (keys host, api_key, api_secret) of the INI file at `path`. A
-// missing file names nothing. A file that cannot serve (not a regular file, too large to be
-// settings, unreadable, malformed) names nothing either, and adds a complaint.
-ChatbotSettings readChatbotSettings(const QString& path, std::vector<std::string>& complaints);
+// Reads the group [chatbot] (keys host, api_key, api_secret) of the INI file at the native path
+// `path` (IniFile). A missing file names nothing. A file that cannot serve (not a regular file,
+// too large to be settings, unreadable, malformed) names nothing either, and adds a complaint.
+ChatbotSettings readChatbotSettings(const std::string& path, std::vector<std::string>& complaints);
 
-// The per-user settings file: quorvell/quorvell.conf in the user's configuration folder
-// (~/.config unless XDG_CONFIG_HOME says otherwise).
-QString userSettingsPath();
-
-// `built` overridden by the settings file at `path`; each complaint is written to `errors` as
-// one line that names the file.
-ChatbotEndpoint chatbotEndpointFromFile(const ChatbotEndpoint& built, const QString& path,
+// `built` overridden by the settings file at the native path `path`; each complaint is written
+// to `errors` as one line that names the file.
+ChatbotEndpoint chatbotEndpointFromFile(const ChatbotEndpoint& built, const std::string& path,
                                         std::ostream& errors);
+
+// Given by the front end (ChatbotSettingsQt.cpp on Linux):
+
+// The native path of the per-user settings file: quorvell/quorvell.conf in the user's
+// configuration folder (~/.config unless XDG_CONFIG_HOME says otherwise); empty when there is
+// none.
+std::string userSettingsPath();
 
 // What the program asks: `built` overridden by the user's settings file, complaints on stderr.
 ChatbotEndpoint chatbotEndpointWithUserSettings(const ChatbotEndpoint& built);

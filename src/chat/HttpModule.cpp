@@ -2,10 +2,26 @@
 
 #include "common/ProgramModule.h"
 
-#include <utility>
+#include <QFile>
 
-HttpModule::HttpModule(QStringList folders)
-    : module_(std::make_unique<ProgramModule>(kModuleFileName, std::move(folders))) {}
+#include <string>
+#include <vector>
+
+namespace {
+
+// The folders' native names, as Qt names files.
+std::vector<std::string> nativeFolders(const QStringList& folders) {
+    std::vector<std::string> natives;
+    for (const QString& folder : folders) {
+        natives.push_back(QFile::encodeName(folder).toStdString());
+    }
+    return natives;
+}
+
+} // namespace
+
+HttpModule::HttpModule(const QStringList& folders)
+    : module_(std::make_unique<ProgramModule>(kModuleFileName, nativeFolders(folders))) {}
 
 HttpModule::~HttpModule() = default;
 

@@ -24,7 +24,7 @@ public:
     static constexpr char kNewRequestSymbol[] = "quorvellNewHttpRequest";
 
     // The module is looked for in `folders`, in order.
-    explicit HttpModule(QStringList folders);
+    explicit HttpModule(const QStringList& folders);
     ~HttpModule();
     HttpModule(const HttpModule&) = delete;
     HttpModule& operator=(const HttpModule&) = delete;

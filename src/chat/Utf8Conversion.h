@@ -2,14 +2,12 @@
 // Conversions between the program's GBK text and the UTF-8 of the network, through the
 // program's one codec.
 
+#include "common/GbkCodec.h"
 #include "common/Text.h"
 
-#include <string>
 #include <string_view>
 
-// GBK text to UTF-8 bytes (a GB18030 four-byte form gives its character, so nothing typed is
-// lost).
-std::string utf8FromGbk(std::string_view gbk);
+// utf8FromGbk, GBK text to UTF-8 bytes, comes with common/GbkCodec.h.
 
 // UTF-8 bytes to GBK text by the Windows rules of the chat reply: an invalid sequence becomes
 // U+FFFD, a character without a GBK form (U+FFFD, a byte-order mark, an emoji) becomes "?",

@@ -3,72 +3,31 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
-namespace {
-
-constexpr std::int64_t kNsPerMs = 1'000'000;
-// Periods from which ticks may be moved to wake together with others.
-constexpr int kCoarsePeriodMs = 1000;
-
-std::int64_t monotonicNs() {
-    return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
-}
-
-} // namespace
-
 FormTimer::FormTimer(const QString& name, int periodMs, QObject* parent)
     : QObject(parent), pending_(new QTimer(this)) {
     setObjectName(name);
     pending_->setSingleShot(true);
-    connect(pending_, &QTimer::timeout, this, &FormTimer::onDue);
+    connect(pending_, &QTimer::timeout, this, [this] { wokenUp(); });
     setPeriod(periodMs);
 }
 
-void FormTimer::setPeriod(int periodMs) {
-    if (periodMs < 0) {
-        periodMs = 0;
-    }
-    if (periodMs == period_) {
-        return;
-    }
-    period_ = periodMs;
+std::int64_t FormTimer::monotonicNs() const {
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+}
+
+void FormTimer::wakeUpAfter(std::int64_t waitMs, bool coarse) {
+    // Qt's coarse timers are the ones that may move by a twentieth of their interval. A fired
+    // single-shot timer is started afresh, so the event loop never holds it back as a timer
+    // whose handler is still running.
+    pending_->setTimerType(coarse ? Qt::CoarseTimer : Qt::PreciseTimer);
+    pending_->start(static_cast<int>(waitMs));
+}
+
+void FormTimer::cancelWakeUp() {
     pending_->stop();
-    if (period_ > 0) {
-        dueNs_ = monotonicNs() + period_ * kNsPerMs;
-        arm();
-    }
 }
 
-void FormTimer::arm() {
-    // The single shot counts whole milliseconds from now: rounded up, a tick of a short period
-    // never comes before its time, and since the next time is counted from the schedule, not
-    // from this moment, the part of a millisecond never adds up from tick to tick.
-    //
-    // A timer of a second or more may be woken up to a twentieth of its period away from its
-    // time, on a boundary it shares with the other timers of its kind (Qt's coarse timers): the
-    // clock line, the time lists and the batch page of the main window then wake, and
-    // repaint, once a second together instead of once each. The schedule still moves on by
-    // whole periods, so over time no tick is lost or doubled.
-    pending_->setTimerType(period_ >= kCoarsePeriodMs ? Qt::CoarseTimer : Qt::PreciseTimer);
-    const std::int64_t wait = dueNs_ - monotonicNs();
-    pending_->start(static_cast<int>(wait > 0 ? (wait + kNsPerMs - 1) / kNsPerMs : 0));
-}
-
-void FormTimer::onDue() {
-    if (period_ <= 0) {
-        return;
-    }
-    // The schedule keeps its phase: a tick that comes late is followed by the next one at its
-    // own time, at once when that time has come already. After a stall of a whole period or
-    // more it resumes one period from now instead of delivering the missed ticks in a burst.
-    // Arming before the handler runs is what lets a handler that waits be entered again by the
-    // next tick (a fired single-shot timer is re-registered afresh, so the event loop does not
-    // hold it back as a running timer).
-    const std::int64_t period = period_ * kNsPerMs;
-    dueNs_ += period;
-    const std::int64_t now = monotonicNs();
-    if (dueNs_ + period <= now) {
-        dueNs_ = now + period;
-    }
-    arm();
+void FormTimer::deliverTick() {
+    PeriodicTimer::deliverTick();
     emit tick();
 }

@@ -1,11 +1,8 @@
 #pragma once
-// A timer of a window form. Its period is in milliseconds and 0 means stopped. Writing the
-// period it already has changes nothing; writing another one restarts it from that moment.
-// Ticks keep to their schedule; those of a timer of a second or more may come up to a
-// twentieth of the period early or late, so that such timers wake the program together.
-//
-// Ticks are delivered re-entrantly, as the forms expect: while a handler waits with events
-// running (a message box, a wait), the next due tick runs the handler again.
+// A timer of a window form on Qt: the schedule of PeriodicTimer, woken by a single-shot QTimer,
+// its ticks delivered as the signal tick() (and to the tick handler).
+
+#include "common/PeriodicTimer.h"
 
 #include <QObject>
 #include <QString>
@@ -13,26 +10,20 @@
 
 class QTimer;
 
-class FormTimer : public QObject {
+class FormTimer : public QObject, public PeriodicTimer {
     Q_OBJECT
 public:
     FormTimer(const QString& name, int periodMs, QObject* parent);
 
-    void setPeriod(int periodMs);
-    int period() const { return period_; }
-    bool isRunning() const { return period_ > 0; }
-
-    // Runs the handlers once, as a tick would. Tests use it with a clock of their choice.
-    void fire() { emit tick(); }
-
 signals:
     void tick();
 
-private:
-    void arm();
-    void onDue();
+protected:
+    std::int64_t monotonicNs() const override;
+    void wakeUpAfter(std::int64_t waitMs, bool coarse) override;
+    void cancelWakeUp() override;
+    void deliverTick() override;
 
-    int period_ = 0;
-    std::int64_t dueNs_ = 0; // the next tick's time on the monotonic clock
+private:
     QTimer* pending_ = nullptr;
 };

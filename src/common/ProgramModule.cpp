@@ -1,19 +1,27 @@
 #include "common/ProgramModule.h"
 
-#include <QFileInfo>
-
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
-ProgramModule::ProgramModule(QString fileName, QStringList folders)
+namespace {
+
+std::filesystem::path pathOf(const std::string& native) {
+    return std::filesystem::path(std::u8string(native.begin(), native.end()));
+}
+
+} // namespace
+
+ProgramModule::ProgramModule(std::string fileName, std::vector<std::string> folders)
     : fileName_(std::move(fileName)), folders_(std::move(folders)) {}
 
-QFunctionPointer ProgramModule::resolve(const char* symbol) {
+SharedLibrary::Function ProgramModule::resolve(const char* symbol) {
     const std::lock_guard lock(mutex_);
     if (!tried_) {
         tried_ = true;
         load();
     }
-    return library_.isLoaded() ? library_.resolve(symbol) : nullptr;
+    return library_.resolve(symbol);
 }
 
 bool ProgramModule::isLoaded() const {
@@ -22,17 +30,16 @@ bool ProgramModule::isLoaded() const {
 }
 
 void ProgramModule::load() {
-    for (const QString& folder : folders_) {
+    for (const std::string& folder : folders_) {
         // Only a full path is ever handed to the loader: the module never comes from a search
         // of the library path.
-        const QString path = folder + '/' + fileName_;
-        if (folder.isEmpty() || !QFileInfo(path).isAbsolute() || !QFileInfo(path).isFile()) {
+        const std::string path = folder + '/' + fileName_;
+        std::error_code error;
+        if (folder.empty() || !pathOf(path).is_absolute() ||
+            !std::filesystem::is_regular_file(pathOf(path), error)) {
             continue;
         }
-        library_.setFileName(path);
-        // Objects made by the module live until the program ends, so it is never unloaded.
-        library_.setLoadHints(QLibrary::PreventUnloadHint);
-        if (library_.load()) {
+        if (library_.load(path)) {
             return;
         }
     }

@@ -4,21 +4,22 @@
 // The file is taken from the first of the given folders that holds it (the program's own
 // folder, then where the install puts it); once loaded it stays for the rest of the run.
 
-#include <QLibrary>
-#include <QString>
-#include <QStringList>
+#include "common/SharedLibrary.h"
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 class ProgramModule {
 public:
-    ProgramModule(QString fileName, QStringList folders);
+    // `fileName` and `folders` are native names (see common/NativePath.h).
+    ProgramModule(std::string fileName, std::vector<std::string> folders);
     ProgramModule(const ProgramModule&) = delete;
     ProgramModule& operator=(const ProgramModule&) = delete;
 
     // The export `symbol` of the module, loading it on the first call; null when no folder
     // holds a file of that name that loads, or the module does not export it. Any thread.
-    QFunctionPointer resolve(const char* symbol);
+    SharedLibrary::Function resolve(const char* symbol);
     // The same, as a pointer to the function type `F`.
     template <typename F> F* resolve(const char* symbol) {
         return reinterpret_cast<F*>(resolve(symbol));
@@ -29,9 +30,9 @@ public:
 private:
     void load();
 
-    const QString fileName_;
-    const QStringList folders_;
+    const std::string fileName_;
+    const std::vector<std::string> folders_;
     mutable std::mutex mutex_;
     bool tried_ = false;
-    QLibrary library_;
+    SharedLibrary library_;
 };

@@ -1,7 +1,7 @@
 #include "power/AlarmClock.h"
 
 #include "common/Clock.h"
-#include "common/FormTimer.h"
+#include "common/PeriodicTimer.h"
 #include "power/SoundPlayer.h"
 
 namespace {
@@ -11,7 +11,8 @@ constexpr int kConfirmationMs = 350;
 } // namespace
 
 AlarmClock::AlarmClock(Dialogs& dialogs, Clock& clock, SoundPlayer& sound, Text& statusText,
-                       NoticeOwnerFinder findOwner, FormTimer& alarmCheck, FormTimer& listFollower)
+                       NoticeOwnerFinder findOwner, PeriodicTimer& alarmCheck,
+                       PeriodicTimer& listFollower)
     : dialogs_(dialogs), clock_(clock), sound_(sound), statusText_(statusText),
       findOwner_(std::move(findOwner)), check_(alarmCheck), listFollower_(listFollower) {}
 

@@ -11,7 +11,7 @@
 
 class Clock;
 class Dialogs;
-class FormTimer;
+class PeriodicTimer;
 class SoundPlayer;
 
 // The ringtone among the program's embedded files.
@@ -21,7 +21,7 @@ class AlarmClock {
 public:
     // `statusText` is the clock line's text of the alarm.
     AlarmClock(Dialogs& dialogs, Clock& clock, SoundPlayer& sound, Text& statusText,
-               NoticeOwnerFinder findOwner, FormTimer& alarmCheck, FormTimer& listFollower);
+               NoticeOwnerFinder findOwner, PeriodicTimer& alarmCheck, PeriodicTimer& listFollower);
 
     // 按钮6. `readLists` gives what the three alarm lists hold; they are read after the
     // question, so lists that follow the clock give the time at the answer.
@@ -46,8 +46,8 @@ private:
     SoundPlayer& sound_;
     Text& statusText_;
     NoticeOwnerFinder findOwner_;
-    FormTimer& check_;
-    FormTimer& listFollower_;
+    PeriodicTimer& check_;
+    PeriodicTimer& listFollower_;
     TimeOfDayWatch watch_;
     TimeOfDay time_;    // alarmHour, alarmMinute, alarmSecond
     Text reminderText_; // alarmText: replaced only by a confirmed input box

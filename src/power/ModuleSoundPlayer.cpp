@@ -2,10 +2,26 @@
 
 #include "common/ProgramModule.h"
 
-#include <utility>
+#include <QFile>
 
-ModuleSoundPlayer::ModuleSoundPlayer(QStringList folders)
-    : module_(std::make_unique<ProgramModule>(kModuleFileName, std::move(folders))) {}
+#include <string>
+#include <vector>
+
+namespace {
+
+// The folders' native names, as Qt names files.
+std::vector<std::string> nativeFolders(const QStringList& folders) {
+    std::vector<std::string> natives;
+    for (const QString& folder : folders) {
+        natives.push_back(QFile::encodeName(folder).toStdString());
+    }
+    return natives;
+}
+
+} // namespace
+
+ModuleSoundPlayer::ModuleSoundPlayer(const QStringList& folders)
+    : module_(std::make_unique<ProgramModule>(kModuleFileName, nativeFolders(folders))) {}
 
 // The player goes before the module object; the module itself stays loaded.
 ModuleSoundPlayer::~ModuleSoundPlayer() = default;

@@ -18,7 +18,7 @@ public:
     static constexpr char kFactorySymbol[] = "quorvellNewSoundPlayer";
 
     // The module is looked for in `folders`, in order.
-    explicit ModuleSoundPlayer(QStringList folders);
+    explicit ModuleSoundPlayer(const QStringList& folders);
     ~ModuleSoundPlayer() override;
     ModuleSoundPlayer(const ModuleSoundPlayer&) = delete;
     ModuleSoundPlayer& operator=(const ModuleSoundPlayer&) = delete;

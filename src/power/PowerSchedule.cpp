@@ -1,7 +1,7 @@
 #include "power/PowerSchedule.h"
 
 #include "common/Clock.h"
-#include "common/FormTimer.h"
+#include "common/PeriodicTimer.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ constexpr int kConfirmationMs = 500;
 } // namespace
 
 PowerSchedule::PowerSchedule(Dialogs& dialogs, Clock& clock, PowerService& power, Text& statusText,
-                             NoticeOwnerFinder findOwner, FormTimer& shutdownCheck,
-                             FormTimer& restartCheck, FormTimer& listFollower)
+                             NoticeOwnerFinder findOwner, PeriodicTimer& shutdownCheck,
+                             PeriodicTimer& restartCheck, PeriodicTimer& listFollower)
     : dialogs_(dialogs), clock_(clock), power_(power), statusText_(statusText),
       findOwner_(std::move(findOwner)), shutdown_{shutdownCheck, {}}, restart_{restartCheck, {}},
       listFollower_(listFollower) {}

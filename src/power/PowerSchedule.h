@@ -12,14 +12,14 @@
 
 class Clock;
 class Dialogs;
-class FormTimer;
+class PeriodicTimer;
 
 class PowerSchedule {
 public:
     // `statusText` is the clock line's text of the pending timed action.
     PowerSchedule(Dialogs& dialogs, Clock& clock, PowerService& power, Text& statusText,
-                  NoticeOwnerFinder findOwner, FormTimer& shutdownCheck, FormTimer& restartCheck,
-                  FormTimer& listFollower);
+                  NoticeOwnerFinder findOwner, PeriodicTimer& shutdownCheck,
+                  PeriodicTimer& restartCheck, PeriodicTimer& listFollower);
 
     // 按钮1, 按钮2, 按钮5: asks the system at once, without a question. A request that is not
     // taken is reported in a warning box that names the action and the reason.
@@ -43,7 +43,7 @@ public:
 
 private:
     struct TimedCheck {
-        FormTimer& timer;
+        PeriodicTimer& timer;
         TimeOfDayWatch watch;
     };
     TimedCheck* timedCheckOf(PowerMode mode);
@@ -57,7 +57,7 @@ private:
     NoticeOwnerFinder findOwner_;
     TimedCheck shutdown_;
     TimedCheck restart_;
-    FormTimer& listFollower_;
+    PeriodicTimer& listFollower_;
     TimeOfDay target_;                     // powerTargetHour, powerTargetMinute, powerTargetSecond
     std::optional<PowerMode> statusShows_; // the timed action statusText_ names
     int armings_ = 0;                      // confirmed armings so far

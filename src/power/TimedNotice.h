@@ -2,8 +2,8 @@
 // The auto-closing notice: a message box that closes by itself after a time-out, owned by the
 // program's own window.
 
-#include "common/Codec.h"
 #include "common/Dialogs.h"
+#include "common/GbkCodec.h"
 #include "common/Text.h"
 
 #include <functional>

@@ -1,16 +1,14 @@
 #include "settings/SkinLocation.h"
 
-#include "common/Codec.h"
+#include "common/NativePath.h"
 #include "settings/LibraryFileCheck.h"
-
-#include <QFileInfo>
 
 namespace {
 
 // A file cut short is passed over as if it were missing, so a whole copy elsewhere still
 // serves.
 bool libraryFileExists(const Text& path) {
-    return !path.empty() && QFileInfo(toQt(path)).isFile() && isWholeLibraryFile(path);
+    return isRegularFile(path) && isWholeLibraryFile(path);
 }
 
 } // namespace

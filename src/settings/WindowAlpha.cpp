@@ -1,6 +1,6 @@
 #include "settings/WindowAlpha.h"
 
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 int windowAlphaForSlider(int position) {
     return static_cast<int>(255.0 - position * 255.0 / 100.0);

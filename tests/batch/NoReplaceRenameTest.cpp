@@ -1,4 +1,5 @@
 #include "batch/NoReplaceRename.h"
+#include "batch/NoReplaceRenamePosix.h"
 
 #include "TestFolder.h"
 #include "common/Codec.h"

@@ -154,7 +154,7 @@ protected:
 
     ChatbotEndpoint endpointFrom(const QString& path) {
         errors_.str({});
-        return chatbotEndpointFromFile(kBuilt, path, errors_);
+        return chatbotEndpointFromFile(kBuilt, QFile::encodeName(path).toStdString(), errors_);
     }
 
     std::string errors() const { return errors_.str(); }
@@ -230,7 +230,7 @@ TEST(ChatbotSettingsPlace, IsQuorvellConfInTheUsersConfigurationFolder) {
     const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/tmp/somewhere/config");
-    EXPECT_EQ(userSettingsPath(), QStringLiteral("/tmp/somewhere/config/quorvell/quorvell.conf"));
+    EXPECT_EQ(userSettingsPath(), "/tmp/somewhere/config/quorvell/quorvell.conf");
     if (wasSet) {
         qputenv("XDG_CONFIG_HOME", saved);
     } else {
