@@ -2,7 +2,7 @@
 
 #include "batch/BatchFolder.h"
 #include "batch/FileDescriptor.h"
-#include "batch/NoReplaceRename.h"
+#include "batch/NoReplaceRenamePosix.h"
 #include "common/Clock.h"
 
 #include <algorithm>
