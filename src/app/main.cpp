@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/Services.h"
 #include "app/SplashWindow.h"
+#include "app/StateFolder.h"
 #include "assets/Assets.h"
 #include "chat/BuiltInChatbot.h"
 #include "chat/ChatbotSettings.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
         fromQt(QApplication::applicationDirPath()),
         fromQt(QString::fromUtf8(QUORVELL_SYSTEM_LIBRARY_DIR)),
         fromQt(QString::fromUtf8(QUORVELL_SKIN_DEFAULT_PATH)),
+        xdgStateFolder(fromQt(qEnvironmentVariable("XDG_STATE_HOME")), fromQt(QDir::homePath())),
     };
     Services services{state,
                       appearance,
@@ -104,9 +107,16 @@ int main(int argc, char** argv) {
     // the main window settles it again with the built-in default.
     appearance.skinLibraryPath = locateSkinLibrary(paths, Text());
 
-    SplashWindow splash(dialogs, [&services] {
+    SplashWindow splash(dialogs, [&services, &endSignals, &app] {
         MainWindow window(services);
+        // Ended from outside, the program first keeps the notes not yet saved.
+        QObject::connect(&endSignals, &EndSignals::ending, &window, &MainWindow::keepUnsavedNotes);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                         &MainWindow::keepUnsavedNotes);
+        window.offerRecoveredNotes();
         window.exec();
+        // However the window's loop ended, notes the user did not give up are kept.
+        window.keepUnsavedNotes();
         // Closing the main window, by Esc or the system's close, ends the program as its
         // exit command does.
         services.endProgram();

@@ -34,11 +34,15 @@ NoteRow row(const char* number, const char* title, const char* content, const ch
     return {g(number), g(title), g(content), g(remark)};
 }
 
+const Text kChangedQuestion =
+    "笔记文件在上次读取或保存之后被改动过，保存会用当前列表替换它。确定保存吗？"_gbk;
+
 class NotesPageTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        page = std::make_unique<NotesPage>(dialogs, services.paths.documentsDir, nullptr);
+        page = std::make_unique<NotesPage>(dialogs, services.paths.documentsDir,
+                                           services.paths.stateDir, nullptr);
         page->resize(440, 280);
         page->show();
         page->activateWindow();
@@ -200,11 +204,13 @@ TEST_F(NotesPageTest, FailedSaveIsReportedAndKeepsTheListUsable) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    // The file read is gone, which the save asks about first; answered OK, it fails.
     page->保存->trigger();
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].text, g("保存失败"));
-    EXPECT_EQ(dialogs.boxes()[0].title, g("提示信息："));
-    EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kChangedQuestion);
+    EXPECT_EQ(dialogs.boxes()[1].text, g("保存失败"));
+    EXPECT_EQ(dialogs.boxes()[1].title, g("提示信息："));
+    EXPECT_EQ(dialogs.boxes()[1].style, MessageStyle::Ok | MessageStyle::IconWarning);
     EXPECT_EQ(page->rows(), numberedRows(2));
     page->加一条->trigger();
     EXPECT_EQ(page->rows().size(), 3u);
