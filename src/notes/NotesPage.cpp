@@ -205,10 +205,11 @@ void NotesPage::keepUnsavedNotes() {
 }
 
 void NotesPage::keepUnsavedNotesBeforeEnd() {
-    recoveryCopyTimer->setPeriod(0);
+    // What is typed in an open editor counts, as on closing.
     if (editorOpen()) {
         editorLostFocus();
     }
+    recoveryCopyTimer->setPeriod(0);
     try {
         store_.keepUnsavedNotesBeforeEnd(rows());
     } catch (const std::bad_alloc&) {
