@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
     GuardedApplication app(argc, argv);
     installQtTranslations(app);
     QApplication::setApplicationName("Quorvell");
+    // The program ends through its own end alone. A box closed while no other window shows (a
+    // question at start, before the main window is up) must not end it with the notes.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
     installProgramFonts();
 
