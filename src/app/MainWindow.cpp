@@ -242,6 +242,12 @@ void MainWindow::reject() {
     }
 }
 
+void MainWindow::bringForward() {
+    showWindow();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::offerRecoveredNotes() {
     notesPage->offerRecoveredNotes();
 }

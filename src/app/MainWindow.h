@@ -47,6 +47,9 @@ public:
     void endProgramUnlessNotesStay();
     // Tray menu item "显示窗口".
     void showWindow();
+    // A second start of the program asked for the window: shown and centred as by "显示窗口",
+    // on top and active.
+    void bringForward();
     // Notes an earlier run left unsaved are offered back into the notes list. Once, after the
     // window is made and whatever may end the program is bound to keepUnsavedNotes.
     void offerRecoveredNotes();

@@ -141,6 +141,24 @@ TEST_F(MainWindowTest, ShowWindowRestoresAndCentresOnTheWholeScreen) {
     EXPECT_EQ(window.pos(), QPoint((screen.width() - 500) / 2, (screen.height() - 320) / 2));
 }
 
+// A second start of the program asks for the window: restored, centred, on top and active.
+TEST_F(MainWindowTest, BringingForwardRestoresCentresAndActivates) {
+    MainWindow window(services);
+    QWidget other;
+    other.show();
+    window.show();
+    window.move(0, 0);
+    window.showMinimized();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.bringForward();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window.pos(), QPoint((screen.width() - 500) / 2, (screen.height() - 320) / 2));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 TEST_F(MainWindowTest, ExitConfirmationEndsOnOkOnly) {
     MainWindow window(services);
     dialogs.messageAnswers = {MessageAnswer::Cancel};

@@ -293,4 +293,35 @@ TEST_F(ProgramOnScreenTest, ASignalDuringTheOfferKeepsTheCopy) {
     EXPECT_EQ(bytesOf(notesFile()), saved);
 }
 
+// --- One running copy ---
+
+// A second start hands over to the running copy, which brings its window forward (shown,
+// centred as by "显示窗口"), and ends at once; the running copy goes on.
+TEST_F(ProgramOnScreenTest, ASecondStartBringsTheRunningCopysWindowForwardAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString window = waitForWindow("Quorvell");
+    ASSERT_FALSE(window.isEmpty());
+    const QString centred = xdotool({"getwindowgeometry", "--shell", window});
+    xdotool({"windowmove", "--sync", window, "10", "10"});
+    ASSERT_NE(xdotool({"getwindowgeometry", "--shell", window}), centred);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(second);
+    second.start(QUORVELL_PROGRAM_PATH, {});
+    ASSERT_TRUE(second.waitForFinished(10'000)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return xdotool({"getwindowgeometry", "--shell", window}) == centred;
+        },
+        10'000))
+        << xdotool({"getwindowgeometry", "--shell", window}).toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(endWithSignal(SIGTERM));
+}
+
 } // namespace
