@@ -1,7 +1,8 @@
 #pragma once
 // The notes file: a header line, then one line per row, "序号=标题，内容，备注", every line ended
-// by CR LF, GBK bytes without escaping. It is the only thing the program keeps between runs.
-// Reading also takes the line ends other editors write: a lone LF or a lone CR.
+// by CR LF, GBK bytes without escaping. It holds the notes between runs; a recovery copy of
+// notes not yet saved is written in the same format. Reading also takes the line ends other
+// editors write: a lone LF or a lone CR.
 
 #include "notes/NoteRow.h"
 
