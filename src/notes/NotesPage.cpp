@@ -84,6 +84,11 @@ NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& sta
     connect(model, &QAbstractItemModel::layoutChanged, this, &NotesPage::listChanged);
 }
 
+NotesPage::~NotesPage() {
+    // The list empties itself as it goes, after this page has stopped being one.
+    超级列表框1->model()->disconnect(this);
+}
+
 void NotesPage::buildMenu() {
     笔记 = new QMenu(QString::fromUtf8("笔记"), this);
     笔记->setObjectName("笔记");

@@ -23,6 +23,7 @@ class NotesPage : public QWidget {
 public:
     // The notes file lies in `documentsDir`, the recovery copy of unsaved notes in `stateDir`.
     NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& stateDir, QWidget* parent);
+    ~NotesPage() override;
 
     // The five operations of the popup menu "笔记". "读取" also runs once when the main
     // window is created.
