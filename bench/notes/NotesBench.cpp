@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const Text path = notesFilePath(documentsDir);
     const QString fileName = toQt(path);
 
-    NotesPage page(dialogs, documentsDir, nullptr);
+    NotesPage page(dialogs, documentsDir, fromQt(documents.path() + "/state"), nullptr);
     page.resize(440, 280);
     page.show();
     QApplication::processEvents();

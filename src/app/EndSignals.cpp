@@ -27,6 +27,7 @@ EndSignals::EndSignals(std::function<void()> endProgram, QObject* parent)
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(signalSockets[1], &byte, 1);
+        emit ending();
         endProgram_();
     });
     struct sigaction action {};

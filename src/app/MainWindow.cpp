@@ -16,6 +16,7 @@
 #include "common/WindowPlacement.h"
 #include "notes/NotesPage.h"
 #include "power/PowerPage.h"
+#include "power/PreparingPowerService.h"
 #include "settings/SettingsPage.h"
 
 #include <QCursor>
@@ -79,10 +80,14 @@ void MainWindow::buildForm() {
     // The page buttons do the navigation; the control's own tab strip is not drawn.
     选择夹2->tabBar()->hide();
     选择夹2->setDocumentMode(true);
-    powerPage = new PowerPage(services_.dialogs, services_.clock, services_.power, services_.sound,
+    // A power action may end the program with the session before a signal could reach it.
+    power_ =
+        std::make_unique<PreparingPowerService>(services_.power, [this] { keepUnsavedNotes(); });
+    powerPage = new PowerPage(services_.dialogs, services_.clock, *power_, services_.sound,
                               services_.state, 选择夹2);
     batchPage = new BatchPage(services_.dialogs, services_.clock, services_.trash, 选择夹2);
-    notesPage = new NotesPage(services_.dialogs, services_.paths.documentsDir, 选择夹2);
+    notesPage = new NotesPage(services_.dialogs, services_.paths.documentsDir,
+                              services_.paths.stateDir, 选择夹2);
     calcPage = new CalcPage(services_.dialogs, 选择夹2);
     chatPage = new ChatPage(services_.dialogs, services_.clock, services_.chatbot,
                             services_.makeChatRequest, 选择夹2);
@@ -279,6 +284,20 @@ void MainWindow::reject() {
     if (notesPage->mayClose()) {
         QDialog::reject();
     }
+}
+
+void MainWindow::bringForward() {
+    showWindow();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::offerRecoveredNotes() {
+    notesPage->offerRecoveredNotes();
+}
+
+void MainWindow::keepUnsavedNotes() {
+    notesPage->keepUnsavedNotesBeforeEnd();
 }
 
 void MainWindow::showWindow() {

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <memory>
+
 class BatchPage;
 class CalcPage;
 class ChatPage;
@@ -16,6 +18,7 @@ class GraphicButton;
 class NotesPage;
 class PageButton;
 class PowerPage;
+class PreparingPowerService;
 class QAction;
 class QLabel;
 class QMenu;
@@ -47,6 +50,15 @@ public:
     void endProgramUnlessNotesStay();
     // Tray menu item "显示窗口".
     void showWindow();
+    // A second start of the program asked for the window: shown and centred as by "显示窗口",
+    // on top and active.
+    void bringForward();
+    // Notes an earlier run left unsaved are offered back into the notes list. Once, after the
+    // window is made and whatever may end the program is bound to keepUnsavedNotes.
+    void offerRecoveredNotes();
+    // The program is about to end without the user's word (a signal, the end of the session):
+    // notes not yet saved are kept for the next start.
+    void keepUnsavedNotes();
 
     QLabel* 图片框1 = nullptr;
     PageButton* 超级按钮1 = nullptr;
@@ -95,5 +107,7 @@ private:
     // None; pressed, not yet moved; moved by the program itself (the window system took no move).
     enum class DragState { None, Pressed, Following };
     DragState dragState_ = DragState::None;
+    // The power page's requests keep the unsaved notes first.
+    std::unique_ptr<PreparingPowerService> power_;
     QPoint dragOffset_;
 };

@@ -5,7 +5,9 @@
 #include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/Services.h"
+#include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
+#include "app/StateFolder.h"
 #include "assets/Assets.h"
 #include "batch/FreedesktopTrash.h"
 #include "chat/BuiltInChatbot.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -61,8 +64,18 @@ int main(int argc, char** argv) {
     // A write past the file-size limit fails like any other write instead of ending the program.
     ignoreFileSizeSignal();
     GuardedApplication app(argc, argv);
+    const Text stateDir =
+        xdgStateFolder(fromQt(qEnvironmentVariable("XDG_STATE_HOME")), fromQt(QDir::homePath()));
+    // A second start hands over to the running copy, which brings its window forward.
+    SingleInstance instance(stateDir);
+    if (instance.handedOver()) {
+        return 0;
+    }
     installQtTranslations(app);
     QApplication::setApplicationName("Quorvell");
+    // The program ends through its own end alone. A box closed while no other window shows (a
+    // question at start, before the main window is up) must not end it with the notes.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
     installProgramFonts();
 
@@ -93,6 +106,7 @@ int main(int argc, char** argv) {
         fromQt(QApplication::applicationDirPath()),
         fromQt(QString::fromUtf8(QUORVELL_SYSTEM_LIBRARY_DIR)),
         fromQt(QString::fromUtf8(QUORVELL_SKIN_DEFAULT_PATH)),
+        stateDir,
     };
     Services services{state,
                       appearance,
@@ -112,9 +126,18 @@ int main(int argc, char** argv) {
     // the main window settles it again with the built-in default.
     appearance.skinLibraryPath = locateSkinLibrary(paths, Text());
 
-    SplashWindow splash(dialogs, [&services] {
+    SplashWindow splash(dialogs, [&services, &endSignals, &app, &instance] {
         MainWindow window(services);
+        QObject::connect(&instance, &SingleInstance::windowWanted, &window,
+                         &MainWindow::bringForward);
+        // Ended from outside, the program first keeps the notes not yet saved.
+        QObject::connect(&endSignals, &EndSignals::ending, &window, &MainWindow::keepUnsavedNotes);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                         &MainWindow::keepUnsavedNotes);
+        window.offerRecoveredNotes();
         window.runUntilClosed();
+        // However the window's loop ended, notes the user did not give up are kept.
+        window.keepUnsavedNotes();
         // Closing the main window, by Esc or the system's close, ends the program as its
         // exit command does.
         services.endProgram();

@@ -8,4 +8,6 @@ struct ProgramPaths {
     Text programDir;       // the folder of the program file, without a trailing separator
     Text systemLibraryDir; // the platform's library directory, without a trailing separator
     Text skinDefaultPath;  // the skin library's preferred path, a build setting
+    Text stateDir; // the program's own folder for what it keeps of a user's work between runs,
+                   // without a trailing separator; empty when unknown
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -37,6 +38,26 @@ std::vector<Text> splitKeepingEmptyLast(std::string_view text, std::string_view 
         pieces.emplace_back();
     }
     return pieces;
+}
+
+// The length of the line end at `pos`: 2 for CR LF, 1 for a lone CR or a lone LF, 0 for none.
+std::size_t lineEndLength(std::string_view text, std::size_t pos) {
+    if (text[pos] == '\n') {
+        return 1;
+    }
+    if (text[pos] == '\r') {
+        return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+    }
+    return 0;
+}
+
+// CR and LF are never part of a character: a lead byte in front of one stands alone, as it
+// does at the end of the text.
+std::size_t characterLengthInLine(std::string_view text, std::size_t pos) {
+    if (pos + 1 < text.size() && (text[pos + 1] == '\r' || text[pos + 1] == '\n')) {
+        return 1;
+    }
+    return characterLength(text, pos);
 }
 
 NoteRow parseNoteLine(std::string_view line) {
@@ -107,8 +128,8 @@ std::vector<NoteRow> parseNotesText(std::string_view text) {
 }
 
 std::optional<std::vector<NoteRow>> parseNotesText(std::string_view text, std::size_t rowLimit) {
-    // The lines are cut as splitting at CR LF cuts them, but one at a time, so the text is
-    // never held a second time as a list of lines.
+    // The lines are cut one at a time, so the text is never held a second time as a list of
+    // lines.
     std::vector<NoteRow> rows;
     bool firstLine = true;
     auto takeLine = [&](std::string_view line) {
@@ -126,14 +147,14 @@ std::optional<std::vector<NoteRow>> parseNotesText(std::string_view text, std::s
     std::size_t lineStart = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (text.substr(pos, kLineEnd.size()) == kLineEnd) {
+        if (const std::size_t lineEnd = lineEndLength(text, pos); lineEnd > 0) {
             if (!takeLine(text.substr(lineStart, pos - lineStart))) {
                 return std::nullopt;
             }
-            pos += kLineEnd.size();
+            pos += lineEnd;
             lineStart = pos;
         } else {
-            pos += characterLength(text, pos);
+            pos += characterLengthInLine(text, pos);
         }
     }
     if (lineStart < text.size() && !takeLine(text.substr(lineStart))) {
@@ -142,20 +163,40 @@ std::optional<std::vector<NoteRow>> parseNotesText(std::string_view text, std::s
     return rows;
 }
 
-NotesFileContent readNotesFile(const Text& path) {
+NotesFileStamp stampOfText(std::string_view bytes) {
+    return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
+}
+
+namespace {
+
+// The bytes of the file at `path` and how reading them went; the bytes only when Read. A
+// file that is not there reads as no bytes, with a stamp that says so.
+struct FileBytes {
+    NotesFileRead read = NotesFileRead::Read;
+    Text bytes;
+    bool exists = false;
+};
+
+FileBytes readFileBytes(const Text& path) {
     if (path.empty()) {
         return {};
     }
     const QString name = toQt(path);
-    // Only a regular file is read: a pipe or device in its place would block or never end.
-    if (!QFileInfo(name).isFile()) {
+    const QFileInfo info(name);
+    // A link to nothing is something the user put there, not a missing file.
+    if (!info.exists() && !info.isSymLink()) {
         return {};
+    }
+    const FileBytes unreadable{NotesFileRead::Unreadable, {}, true};
+    const FileBytes tooLarge{NotesFileRead::TooLarge, {}, true};
+    // Only a regular file is read: a pipe or device in its place would block or never end.
+    if (!info.isFile()) {
+        return unreadable;
     }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+        return unreadable;
     }
-    const NotesFileContent tooLarge{{}, true};
     // The size of the open file decides before anything is read. The reading itself still
     // stops one byte past the limit, in case the file grows meanwhile.
     const qint64 size = file.size();
@@ -170,7 +211,7 @@ NotesFileContent readNotesFile(const Text& path) {
         }
         const qint64 read = file.read(bytes.data() + got, static_cast<qint64>(bytes.size() - got));
         if (read < 0) {
-            return {};
+            return unreadable;
         }
         if (read == 0) {
             break;
@@ -181,21 +222,38 @@ NotesFileContent readNotesFile(const Text& path) {
         }
     }
     bytes.resize(got);
-    std::optional<std::vector<NoteRow>> rows = parseNotesText(bytes, kNotesRowLimit);
-    if (!rows) {
-        return tooLarge;
+    return {NotesFileRead::Read, std::move(bytes), true};
+}
+
+} // namespace
+
+NotesFileContent readNotesFile(const Text& path) {
+    FileBytes file = readFileBytes(path);
+    if (file.read != NotesFileRead::Read) {
+        return {{}, file.read, {}};
     }
-    return {std::move(*rows), false};
+    if (!file.exists) {
+        return {};
+    }
+    std::optional<std::vector<NoteRow>> rows = parseNotesText(file.bytes, kNotesRowLimit);
+    if (!rows) {
+        return {{}, NotesFileRead::TooLarge, {}};
+    }
+    return {std::move(*rows), NotesFileRead::Read, stampOfText(file.bytes)};
+}
+
+std::optional<NotesFileStamp> currentNotesFileStamp(const Text& path) {
+    const FileBytes file = readFileBytes(path);
+    if (file.read != NotesFileRead::Read) {
+        return std::nullopt;
+    }
+    if (!file.exists) {
+        return NotesFileStamp{};
+    }
+    return stampOfText(file.bytes);
 }
 
 bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows) {
-    if (path.empty()) {
-        return false;
-    }
-    const QString name = toQt(path);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath())) {
-        return false;
-    }
     Text text;
     try {
         text = notesFileText(rows);
@@ -203,18 +261,32 @@ bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows) {
         // No room for the file's text: the save fails like any other failed write.
         return false;
     }
+    return writeNotesText(path, text).has_value();
+}
+
+std::optional<NotesFileStamp> writeNotesText(const Text& path, std::string_view text) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const QString name = toQt(path);
+    if (!QDir().mkpath(QFileInfo(name).absolutePath())) {
+        return std::nullopt;
+    }
     // The text goes to a temporary file beside the notes file and replaces it only once it is
     // written whole, so a failed save never costs the notes saved before.
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+        return std::nullopt;
     }
     const qint64 size = static_cast<qint64>(text.size());
     if (file.write(text.data(), size) != size) {
         file.cancelWriting();
-        return false;
+        return std::nullopt;
     }
-    return file.commit();
+    if (!file.commit()) {
+        return std::nullopt;
+    }
+    return stampOfText(text);
 }
 
 void reportSaveFailed(Dialogs& dialogs) {
@@ -222,15 +294,21 @@ void reportSaveFailed(Dialogs& dialogs) {
                        MessageStyle::Ok | MessageStyle::IconWarning);
 }
 
-bool saveNotesAndReport(const Text& path, const std::vector<NoteRow>& rows, Dialogs& dialogs,
-                        SaveReport report) {
-    if (!writeNotesFile(path, rows)) {
+std::optional<NotesFileStamp> saveNotesAndReport(const Text& path, const std::vector<NoteRow>& rows,
+                                                 Dialogs& dialogs, SaveReport report) {
+    std::optional<NotesFileStamp> written;
+    try {
+        written = writeNotesText(path, notesFileText(rows));
+    } catch (const std::bad_alloc&) {
+        // No room for the file's text: the save fails like any other failed write.
+    }
+    if (!written) {
         reportSaveFailed(dialogs);
-        return false;
+        return std::nullopt;
     }
     if (report == SaveReport::SuccessAndFailure) {
         dialogs.messageBox("保存成功"_gbk, "提示信息："_gbk,
                            MessageStyle::Ok | MessageStyle::IconInformation);
     }
-    return true;
+    return written;
 }

@@ -2,6 +2,7 @@
 
 #include "common/Codec.h"
 #include "common/FormLayout.h"
+#include "common/FormTimer.h"
 #include "notes/CellGeometry.h"
 #include "notes/NotesFile.h"
 #include "notes/PressedCellDelegate.h"
@@ -33,8 +34,10 @@ bool isEnterKey(int key) {
 
 } // namespace
 
-NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), store_(notesFilePath(documentsDir)) {
+NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& stateDir,
+                     QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs),
+      store_(notesFilePath(documentsDir), recoveryCopyPath(stateDir)) {
     setObjectName("备忘笔记");
     超级列表框1 = placeControl(new QTreeWidget(this), "超级列表框1", 0, 10, 430, 254);
     超级列表框1->setRootIsDecorated(false);
@@ -73,6 +76,22 @@ NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, QWidget* parent
     编辑框6->setAccessibleName(QString::fromUtf8("编辑单元格"));
 
     buildMenu();
+
+    // Every change of the list, whichever operation or edit made it, starts the recovery
+    // copy's delay.
+    recoveryCopyTimer = new FormTimer("recoveryCopyTimer", 0, this);
+    connect(recoveryCopyTimer, &FormTimer::tick, this, &NotesPage::keepUnsavedNotes);
+    QAbstractItemModel* model = 超级列表框1->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &NotesPage::listChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &NotesPage::listChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &NotesPage::listChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &NotesPage::listChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &NotesPage::listChanged);
+}
+
+NotesPage::~NotesPage() {
+    // The list empties itself as it goes, after this page has stopped being one.
+    超级列表框1->model()->disconnect(this);
 }
 
 void NotesPage::buildMenu() {
@@ -163,6 +182,49 @@ bool NotesPage::mayClose() {
         return store_.mayCloseWithoutRows(dialogs_);
     }
     return store_.mayClose(current, dialogs_);
+}
+
+void NotesPage::offerRecoveredNotes() {
+    try {
+        std::optional<std::vector<NoteRow>> recovered = store_.offerRecoveryCopy(rows(), dialogs_);
+        if (recovered) {
+            showRows(*recovered);
+        }
+    } catch (const std::bad_alloc&) {
+        // The notes taken back could not be shown: the list shows the file again, and the copy
+        // waits for the next start.
+        store_.holdRecoveryCopy();
+        readNotes();
+    }
+}
+
+void NotesPage::listChanged() {
+    // Changes while the delay runs are taken along when it ends.
+    if (!recoveryCopyTimer->isRunning()) {
+        recoveryCopyTimer->setPeriod(kRecoveryCopyDelayMs);
+    }
+}
+
+void NotesPage::keepUnsavedNotes() {
+    recoveryCopyTimer->setPeriod(0);
+    try {
+        store_.keepUnsavedNotes(rows());
+    } catch (const std::bad_alloc&) {
+        // Not even the list's rows could be gathered: the copy stays as it was.
+    }
+}
+
+void NotesPage::keepUnsavedNotesBeforeEnd() {
+    // What is typed in an open editor counts, as on closing.
+    if (editorOpen()) {
+        editorLostFocus();
+    }
+    recoveryCopyTimer->setPeriod(0);
+    try {
+        store_.keepUnsavedNotesBeforeEnd(rows());
+    } catch (const std::bad_alloc&) {
+        // Not even the list's rows could be gathered: the copy stays as it was.
+    }
 }
 
 void NotesPage::showRows(const std::vector<NoteRow>& notes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Dialogs;
+class FormTimer;
 class PressedCellDelegate;
 class QAction;
 class QLineEdit;
@@ -20,8 +21,9 @@ class QTreeWidget;
 class NotesPage : public QWidget {
     Q_OBJECT
 public:
-    // The notes file lies in `documentsDir`.
-    NotesPage(Dialogs& dialogs, const Text& documentsDir, QWidget* parent);
+    // The notes file lies in `documentsDir`, the recovery copy of unsaved notes in `stateDir`.
+    NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& stateDir, QWidget* parent);
+    ~NotesPage() override;
 
     // The five operations of the popup menu "笔记". "读取" also runs once when the main
     // window is created.
@@ -41,6 +43,16 @@ public:
     // True when the window may close.
     bool mayClose();
 
+    // Once at start, after the first "读取": unsaved notes that an earlier run left behind are
+    // offered back into the list.
+    void offerRecoveredNotes();
+    // The recovery copy follows the list now (a tick of recoveryCopyTimer, which a change of
+    // the list starts).
+    void keepUnsavedNotes();
+    // The program is about to end without the user's word (a signal, the end of the session, a
+    // power action): the recovery copy is written now.
+    void keepUnsavedNotesBeforeEnd();
+
     // The list's mouse handlers, at a point in the coordinates of the list's viewport.
     void pressInList(const QPoint& point);
     void openCellEditor(const QPoint& point);
@@ -59,6 +71,7 @@ public:
     QAction* 保存 = nullptr;
     QAction* 清空 = nullptr;
     QAction* 读取 = nullptr;
+    FormTimer* recoveryCopyTimer = nullptr;
 
     // The cell the editor writes back to, fixed each time the editor receives the focus.
     int noteEditRow = 0;
@@ -78,6 +91,7 @@ private:
     void hitTest(const QPoint& point);
     void writeEditorText();
     void showRows(const std::vector<NoteRow>& notes);
+    void listChanged();
     bool editorOpen() const;
     std::vector<int> columnWidths() const;
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -140,6 +141,24 @@ TEST_F(MainWindowTest, ShowWindowRestoresAndCentresOnTheWholeScreen) {
     EXPECT_FALSE(window.isMinimized());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(window.pos(), QPoint((screen.width() - 500) / 2, (screen.height() - 320) / 2));
+}
+
+// A second start of the program asks for the window: restored, centred, on top and active.
+TEST_F(MainWindowTest, BringingForwardRestoresCentresAndActivates) {
+    MainWindow window(services);
+    QWidget other;
+    other.show();
+    window.show();
+    window.move(0, 0);
+    window.showMinimized();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.bringForward();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(window.pos(), QPoint((screen.width() - 500) / 2, (screen.height() - 320) / 2));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 TEST_F(MainWindowTest, ExitConfirmationEndsOnOkOnly) {
@@ -274,8 +293,11 @@ TEST_P(ClosingWithNotes, AsksWhileNotesWouldBeLost) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const NotesAnswer answer = GetParam().answer;
+    const QString copy = stateDir() + "/unsaved-notes.txt";
     if (answer != NotesAnswer::Unchanged) {
         window.notesPage->addNote();
+        window.notesPage->recoveryCopyTimer->fire();
+        ASSERT_TRUE(QFileInfo::exists(copy));
     }
     switch (answer) {
     case NotesAnswer::Save:
@@ -297,10 +319,15 @@ TEST_P(ClosingWithNotes, AsksWhileNotesWouldBeLost) {
     }
 
     const bool closed = close(window);
+    // What the program does once the window's loop has ended, however it ended.
+    window.keepUnsavedNotes();
 
     const bool expectClosed = answer == NotesAnswer::Unchanged || answer == NotesAnswer::Save ||
                               answer == NotesAnswer::Discard;
     EXPECT_EQ(closed, expectClosed);
+    // Only notes still unsaved, and not given up, keep their recovery copy.
+    EXPECT_EQ(QFileInfo::exists(copy),
+              answer == NotesAnswer::Stay || answer == NotesAnswer::SaveFails);
     EXPECT_EQ(dialogs.callsOf(DialogCall::Choice).size(),
               answer == NotesAnswer::Unchanged ? 0u : 1u);
     std::vector<Text> messages;
@@ -310,7 +337,12 @@ TEST_P(ClosingWithNotes, AsksWhileNotesWouldBeLost) {
         }
     }
     if (answer == NotesAnswer::SaveFails) {
-        EXPECT_EQ(messages, std::vector<Text>{"保存失败"_gbk});
+        // The file read went with its folder, which the save asks about before it fails.
+        EXPECT_EQ(
+            messages,
+            (std::vector<Text>{
+                "笔记文件在上次读取或保存之后被改动过，保存会用当前列表替换它。确定保存吗？"_gbk,
+                "保存失败"_gbk}));
         EXPECT_TRUE(window.notesPage->hasUnsavedNotes());
         return;
     }

@@ -1,8 +1,9 @@
 // The real program, started as a process: however it is told to end, it ends with code 0 and
-// (under the sanitizers) without a leak or a fault on the way out; and what it sets up at
-// start-up holds for the process as a whole.
+// (under the sanitizers) without a leak or a fault on the way out, keeping the notes not yet
+// saved for the next start; and what it sets up at start-up holds for the process as a whole.
 
 #include "HelperProcess.h"
+#include "PrivateDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,13 +62,16 @@ bool mainWindowUp(qint64 pid) {
 // The program in a home folder of its own, which it shares with nothing else.
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        environment.insert("HOME", home.path());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // Named, so that a state folder of the user running the tests is never used.
+        environment.insert("XDG_STATE_HOME", home.path() + "/state");
+    }
 
     // Starts the program and waits until the splash has handed over to the main window.
     void start() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         endWithTheTest(program);
@@ -91,6 +95,7 @@ protected:
     }
 
     QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QProcess program; // ended before its home folder goes
 };
 
@@ -137,6 +142,186 @@ TEST_F(ProgramTest, StartsBesideAnEightGibNotesFile) {
     EXPECT_LT(peakKib, 1L << 20) << "peak resident memory " << peakKib << " KiB";
     endWithSignal(SIGTERM);
     EXPECT_EQ(QFile(notes).size(), qint64{8} << 30);
+}
+
+// --- Unsaved notes survive an end from outside ---
+
+// The program on an X server of the test's own, driven with the mouse and the keyboard as a
+// user drives it.
+class ProgramOnScreenTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(display.started());
+        environment.insert("DISPLAY", display.name());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        // No desktop session to talk to: nothing is started on the side.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        environment.remove("XAUTHORITY");
+        ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    }
+
+    // Runs xdotool on the test's display and returns what it printed.
+    QString xdotool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment toolEnvironment = QProcessEnvironment::systemEnvironment();
+        toolEnvironment.insert("DISPLAY", display.name());
+        tool.setProcessEnvironment(toolEnvironment);
+        endWithTheTest(tool);
+        tool.start(QUORVELL_XDOTOOL, arguments);
+        if (!tool.waitForFinished(20'000)) {
+            stopProcess(tool);
+            return {};
+        }
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The first visible window whose title holds `title`, once there is one (empty after 20 s).
+    QString waitForWindow(const QString& title) const {
+        return xdotool({"search", "--sync", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+    }
+
+    // Presses `key` in the window titled `title` once it has the keyboard focus; false when it
+    // never showed or never took the focus.
+    bool pressKeyIn(const QString& title, const QString& key) const {
+        const QString window = waitForWindow(title);
+        if (window.isEmpty() ||
+            !QTest::qWaitFor([&] { return xdotool({"getwindowfocus"}) == window; }, 20'000)) {
+            return false;
+        }
+        xdotool({"key", key});
+        return true;
+    }
+
+    // "加一条" from the notes page's menu: the page button "备忘笔记" (190, 16 in the window,
+    // 50 × 25), a right click into the list (0, 10 on the page, which lies at 60, 40), the
+    // menu's first item.
+    void addNoteWithTheMouse() const {
+        const QString window = waitForWindow("Quorvell");
+        ASSERT_FALSE(window.isEmpty()) << "the main window did not show";
+        xdotool({"mousemove", "--window", window, "215", "28", "click", "1"});
+        xdotool({"mousemove", "--window", window, "260", "220", "click", "3"});
+        xdotool({"key", "--delay", "100", "Down", "Return"});
+    }
+
+    QString notesFile() const { return home.path() + "/Documents/test.txt"; }
+    QString copyFile() const { return home.path() + "/state/quorvell/unsaved-notes.txt"; }
+
+    static std::string bytesOf(const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+    static void put(const QString& name, const std::string& bytes) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    // True once the recovery copy holds `bytes`, within a few seconds.
+    bool copyComesToHold(const std::string& bytes) const {
+        return QTest::qWaitFor([&] { return bytesOf(copyFile()) == bytes; }, 15'000);
+    }
+
+    PrivateDisplay display;
+};
+
+// "[自定义名称]" and CR LF, then one note per line as a save writes it.
+std::string notesText(const std::vector<std::string>& lines) {
+    std::string text = "[\xD7\xD4\xB6\xA8\xD2\xE5\xC3\xFB\xB3\xC6]\r\n";
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+const std::string kComma = "\xA3\xAC"; // "，"
+
+class UnsavedNotesAtASignal : public ProgramOnScreenTest,
+                              public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnsavedNotesAtASignal, AreKeptAndTheNextStartOffersThemBack) {
+    const std::string saved = notesText({"0=a" + kComma + kComma});
+    put(notesFile(), saved);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(addNoteWithTheMouse());
+    const std::string oneAdded = notesText({"0=a" + kComma + kComma, "1=" + kComma + kComma});
+    // The copy follows the list a moment after the change.
+    ASSERT_TRUE(copyComesToHold(oneAdded)) << "copy: " << bytesOf(copyFile());
+    // Gone again, it can only come back from what the signal makes the program do.
+    ASSERT_TRUE(QFile::remove(copyFile()));
+
+    ASSERT_NO_FATAL_FAILURE(endWithSignal(GetParam()));
+    EXPECT_EQ(bytesOf(copyFile()), oneAdded);
+    EXPECT_EQ(bytesOf(notesFile()), saved) << "the notes file is written by 保存 alone";
+
+    // The next start asks first; OK takes the notes back into the list, unsaved, so that a
+    // further note joins them in the copy.
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(pressKeyIn(QString::fromUtf8("提示信息："), "Return")) << "nothing offered";
+    ASSERT_NO_FATAL_FAILURE(addNoteWithTheMouse());
+    const std::string twoAdded =
+        notesText({"0=a" + kComma + kComma, "1=" + kComma + kComma, "2=" + kComma + kComma});
+    ASSERT_TRUE(copyComesToHold(twoAdded)) << "copy: " << bytesOf(copyFile());
+    ASSERT_NO_FATAL_FAILURE(endWithSignal(SIGTERM));
+    EXPECT_EQ(bytesOf(copyFile()), twoAdded);
+    EXPECT_EQ(bytesOf(notesFile()), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, UnsavedNotesAtASignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case SIGTERM:
+                                 return std::string("terminate");
+                             case SIGINT:
+                                 return std::string("interrupt");
+                             default:
+                                 return std::string("hang_up");
+                             }
+                         });
+
+// A signal while the offer is still open: the answer the box gives as it goes is no answer, and
+// the copy waits, whole, for the next start.
+TEST_F(ProgramOnScreenTest, ASignalDuringTheOfferKeepsTheCopy) {
+    const std::string saved = notesText({"0=a" + kComma + kComma});
+    const std::string copy = notesText({"0=b" + kComma + kComma});
+    put(notesFile(), saved);
+    ASSERT_TRUE(QDir(home.path()).mkpath("state/quorvell"));
+    put(copyFile(), copy);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_FALSE(waitForWindow(QString::fromUtf8("提示信息：")).isEmpty()) << "nothing offered";
+    ASSERT_NO_FATAL_FAILURE(endWithSignal(SIGTERM));
+    EXPECT_EQ(bytesOf(copyFile()), copy);
+    EXPECT_EQ(bytesOf(notesFile()), saved);
+}
+
+// --- One running copy ---
+
+// A second start hands over to the running copy, which brings its window forward (shown,
+// centred as by "显示窗口"), and ends at once; the running copy goes on.
+TEST_F(ProgramOnScreenTest, ASecondStartBringsTheRunningCopysWindowForwardAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString window = waitForWindow("Quorvell");
+    ASSERT_FALSE(window.isEmpty());
+    const QString centred = xdotool({"getwindowgeometry", "--shell", window});
+    xdotool({"windowmove", "--sync", window, "10", "10"});
+    ASSERT_NE(xdotool({"getwindowgeometry", "--shell", window}), centred);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(second);
+    second.start(QUORVELL_PROGRAM_PATH, {});
+    ASSERT_TRUE(second.waitForFinished(10'000)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return xdotool({"getwindowgeometry", "--shell", window}) == centred;
+        },
+        10'000))
+        << xdotool({"getwindowgeometry", "--shell", window}).toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+    ASSERT_NO_FATAL_FAILURE(endWithSignal(SIGTERM));
 }
 
 } // namespace

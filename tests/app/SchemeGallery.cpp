@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
                       sound,
                       {fromQt(home.path() + "/Documents"),
                        fromQt(QApplication::applicationDirPath()), fromQt(home.path() + "/system"),
-                       Text()},
+                       Text(), fromQt(home.path() + "/state")},
                       [] {}};
 
     if (!QDir().mkpath(folder)) {

@@ -4,6 +4,7 @@
 #include "common/FileSizeSignal.h"
 #include "notes/NotesStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,9 @@ protected:
         }
         return file.readAll().toStdString();
     }
+
+    QString recoveryName() const { return folder.path() + "/state/unsaved-notes.txt"; }
+    Text recoveryPath() const { return fromQt(recoveryName()); }
 
     QStringList entriesOfFolder() const {
         return QDir(folder.path() + "/Documents")
@@ -108,7 +113,7 @@ class RoundTrip : public NotesFolder, public ::testing::WithParamInterface<Round
 TEST_P(RoundTrip, ReadingGivesBackTheSavedCells) {
     ASSERT_TRUE(writeNotesFile(path(), GetParam().rows));
     const NotesFileContent content = readNotesFile(path());
-    EXPECT_FALSE(content.tooLarge);
+    EXPECT_EQ(content.read, NotesFileRead::Read);
     EXPECT_EQ(content.rows, GetParam().rows);
 }
 
@@ -123,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"content_holding_commas", {row("3", "清单", "一，二，，三", "")}},
         RoundTripCase{"content_ending_in_comma", {row("4", "题", "内容，", "")}},
         RoundTripCase{"equals_behind_the_number", {row("5", "a=b", "x==y", "=")}},
-        RoundTripCase{"nul_and_control_bytes", {{"6", bytes("t\0t"), "\t\x01", "\r"}}},
+        RoundTripCase{"nul_and_control_bytes", {{"6", bytes("t\0t"), "\t\x01", "\x0B\x0C\x7F"}}},
+        // A lead byte in front of the line end stands alone and keeps the line end.
+        RoundTripCase{"cells_ending_in_a_lone_lead_byte",
+                      {{"7", "a", "b", "\xB0"}, {"8", "", "", ""}}},
         RoundTripCase{"characters_outside_gbk", {row("7", "𠀀", "😀", "€")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -185,9 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"nul_in_the_middle",
                   bytes("h\r\n1=a\0z\xA3\xAC\xA3\xAC\r\n2=b\xA3\xAC\xA3\xAC\r\n"),
                   {{"1", bytes("a\0z"), "", ""}, row("2", "b", "", "")}},
-        ParseCase{"lone_line_breaks_stay_in_the_cell",
+        // A lone LF or CR ends a line as CR LF does, so a cell never holds a line break.
+        ParseCase{"lone_line_breaks_end_lines",
                   "h\r\n1=a\nb\xA3\xAC\r\xA3\xAC\r\n",
-                  {{"1", "a\nb", "\r", ""}}},
+                  {{"1", "a", "", ""}, {"b\xA3\xAC", "", "", ""}, {"\xA3\xAC", "", "", ""}}},
+        ParseCase{"lf_then_cr_are_two_line_ends",
+                  "h\n\r1=a\r\n",
+                  {row("", "", "", ""), row("1", "a", "", "")}},
+        ParseCase{"lead_byte_before_a_line_end_stands_alone",
+                  "h\r\n1=\xB0\r\n2=\xB0\n3=\xB0\r",
+                  {{"1", "\xB0", "", ""}, {"2", "\xB0", "", ""}, {"3", "\xB0", "", ""}}},
         // "=" never matches the second byte of a double-byte character, "，" never across two.
         ParseCase{"separators_only_on_character_boundaries",
                   "h\r\n\x81==\xB0\xA3\xAC\xA3\xAC\xA3\r\n",
@@ -195,12 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"lone_lead_byte_at_the_end", "h\r\n1=\xB0", {{"1", "\xB0", "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NotesFolder, MissingFileOrFolderInPlaceOfTheFileReadsAsNoRows) {
+TEST_F(NotesFolder, MissingFileReadsAsNoRowsAndFolderInPlaceOfTheFileAsUnreadable) {
     EXPECT_TRUE(readNotesFile(path()).rows.empty());
+    EXPECT_EQ(readNotesFile(path()).read, NotesFileRead::Read);
+    EXPECT_FALSE(readNotesFile(path()).stamp.exists);
+    EXPECT_EQ(readNotesFile({}).read, NotesFileRead::Read);
     QDir().mkpath(fileName());
     EXPECT_TRUE(readNotesFile(path()).rows.empty());
-    EXPECT_TRUE(readNotesFile({}).rows.empty());
-    EXPECT_FALSE(readNotesFile(path()).tooLarge);
+    EXPECT_EQ(readNotesFile(path()).read, NotesFileRead::Unreadable);
 }
 
 // --- Files beyond the limits are refused unread ---
@@ -227,7 +244,7 @@ TEST_P(Limits, FileBeyondALimitIsRefusedAndLeftAsItIs) {
 
     const NotesFileContent content = readNotesFile(path());
 
-    EXPECT_EQ(content.tooLarge, GetParam().refused);
+    EXPECT_EQ(content.read == NotesFileRead::TooLarge, GetParam().refused);
     if (GetParam().refused) {
         EXPECT_TRUE(content.rows.empty());
     } else {
@@ -249,13 +266,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"one_row_over", 0, kNotesRowLimit + 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A line end hidden behind a lead byte is no line end, as in every other split of the text.
+// Every line end counts, behind a lead byte too, whichever kind it is.
 TEST(NotesFileLimits, RowsAreCountedAsTheyAreRead) {
     std::string text = "h\r\n";
-    for (int i = 0; i < 3; ++i) {
-        text += "\xB0\r\n";
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        text += std::string("\xB0") + lineEnd;
     }
-    EXPECT_EQ(parseNotesText(text, 1), parseNotesText(text));
+    EXPECT_EQ(parseNotesText(text, 3), parseNotesText(text));
+    EXPECT_EQ(parseNotesText(text).size(), 3u);
+    EXPECT_FALSE(parseNotesText(text, 2));
     EXPECT_EQ(parseNotesText("h\r\n1\r\n2\r\n", 2)->size(), 2u);
     EXPECT_FALSE(parseNotesText("h\r\n1\r\n2\r\n3", 2));
     EXPECT_EQ(parseNotesText("h\r\n1\r\n2\r\n", 0), std::nullopt);
@@ -369,7 +388,7 @@ TEST_P(FileSizeLimit, SaveBeyondTheLimit) {
             _exit(2);
         }
         FakeDialogs dialogs;
-        const bool saved = saveNotesAndReport(path(), many, dialogs);
+        const bool saved = saveNotesAndReport(path(), many, dialogs).has_value();
         const bool failureShown =
             !saved && dialogs.boxes().size() == 1 &&
             dialogs.boxes().front().text == g("保存失败") &&
@@ -481,6 +500,488 @@ TEST_F(NotesFolder, UnchangedNotesCloseWithoutAQuestion) {
     store.rememberRead(*rows);
     EXPECT_TRUE(store.mayClose(*rows, dialogs));
     EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// --- Line ends of other editors ---
+
+const std::vector<NoteRow> kLineEndRows = {row("1", "甲", "乙", ""), row("2", "丙", "内，容", "丁"),
+                                           row("", "", "", ""), row("3", "x", "", "")};
+
+// The lines of kLineEndRows as an editor may have left them, each ended as `ends` says (the
+// header's first); an empty end leaves the last line without one.
+std::string linesEndedBy(const std::vector<std::string>& ends) {
+    const std::vector<Text> lines = {g("[自定义名称]"), g("1=甲，乙，"), g("2=丙，内，容，丁"), "",
+                                     g("3=x")};
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i] + ends.at(i);
+    }
+    return text;
+}
+
+struct LineEndCase {
+    const char* name;
+    std::vector<std::string> ends;
+};
+
+class LineEnds : public NotesFolder, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEnds, ReadToTheSameRowsAndSaveBackWithCrLf) {
+    putFile(fileName(), linesEndedBy(GetParam().ends));
+    const NotesFileContent content = readNotesFile(path());
+    EXPECT_EQ(content.read, NotesFileRead::Read);
+    EXPECT_EQ(content.rows, kLineEndRows);
+
+    NotesStore store(path());
+    FakeDialogs dialogs;
+    const std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+    ASSERT_TRUE(rows);
+    store.rememberRead(*rows);
+    ASSERT_TRUE(store.save(*rows, dialogs, SaveReport::FailureOnly));
+    EXPECT_TRUE(dialogs.boxes().empty()) << "a file read whole is saved without a question";
+    EXPECT_EQ(bytesOf(fileName()), notesFileText(kLineEndRows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesFile, LineEnds,
+    ::testing::Values(LineEndCase{"cr_lf", {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
+                      LineEndCase{"lf", {"\n", "\n", "\n", "\n", "\n"}},
+                      LineEndCase{"cr", {"\r", "\r", "\r", "\r", "\r"}},
+                      LineEndCase{"mixed", {"\r\n", "\n", "\n", "\r", "\r\n"}},
+                      LineEndCase{"mixed_last_line_unended", {"\n", "\r", "\r\n", "\r", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- A file that is there but cannot be read ---
+
+const Text kUnreadableText = "笔记文件无法读取（没有读取权限或读取出错），文件保持原样。"_gbk;
+const Text kReplaceUnreadQuestion =
+    "笔记文件没有读取过，保存会用当前列表替换整个文件。确定保存吗？"_gbk;
+const Text kChangedQuestion =
+    "笔记文件在上次读取或保存之后被改动过，保存会用当前列表替换它。确定保存吗？"_gbk;
+const Text kOfferText =
+    "找到上次没有保存的笔记。按“确定”恢复到列表（恢复后仍需保存），按“取消”丢弃它们。"_gbk;
+
+// Runs `scenario` as an ordinary user, whom a file's mode binds: in this process when it is
+// one, else in a child process that becomes the user "nobody", owning `owned`. Returns the
+// scenario's code; 100 and above when the child could not become the user.
+int asOrdinaryUser(const QStringList& owned, const std::function<int()>& scenario) {
+    if (geteuid() != 0) {
+        return scenario();
+    }
+    const uid_t nobody = 65534;
+    for (const QString& name : owned) {
+        if (::chown(QFile::encodeName(name).constData(), nobody, nobody) != 0) {
+            return 101;
+        }
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == -1) {
+        return 102;
+    }
+    if (child == 0) {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) {
+            _exit(103);
+        }
+        _exit(scenario());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return 104;
+    }
+    return WEXITSTATUS(status);
+}
+
+// A notes file the user may write but not read (mode 0200) is left unread: the list starts
+// empty, the user is told, and a save asks before it replaces the file.
+TEST_F(NotesFolder, WriteOnlyFileIsLeftUnreadAndASaveAsksFirst) {
+    const std::string earlier = kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n";
+    putFile(fileName(), earlier);
+    ASSERT_TRUE(QFile::setPermissions(fileName(), QFileDevice::WriteOwner));
+    const std::vector<NoteRow> mine{row("1", "新的", "", "")};
+    const int code = asOrdinaryUser({folder.path(), folder.path() + "/Documents", fileName()}, [&] {
+        int failed = 0;
+        NotesStore store(path());
+        FakeDialogs dialogs;
+        const std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+        failed |= rows ? 1 : 0;
+        failed |= dialogs.boxes().size() == 1 && dialogs.boxes()[0].text == kUnreadableText &&
+                          dialogs.boxes()[0].title == g("提示信息：") &&
+                          dialogs.boxes()[0].style == (MessageStyle::Ok | MessageStyle::IconWarning)
+                      ? 0
+                      : 2;
+        dialogs.calls.clear();
+        dialogs.messageAnswers = {MessageAnswer::Cancel};
+        failed |= store.save(mine, dialogs, SaveReport::SuccessAndFailure) ? 4 : 0;
+        failed |=
+            dialogs.boxes().size() == 1 && dialogs.boxes()[0].text == kReplaceUnreadQuestion &&
+                    dialogs.boxes()[0].style == (MessageStyle::OkCancel | MessageStyle::IconWarning)
+                ? 0
+                : 8;
+        failed |= QFileInfo(fileName()).size() == static_cast<qint64>(earlier.size()) ? 0 : 16;
+        dialogs.calls.clear();
+        dialogs.messageAnswers = {MessageAnswer::Ok};
+        failed |= store.save(mine, dialogs, SaveReport::SuccessAndFailure) ? 0 : 32;
+        failed |= dialogs.boxes().size() == 2 && dialogs.boxes()[1].text == g("保存成功") ? 0 : 64;
+        return failed;
+    });
+    EXPECT_EQ(code, 0) << "1: rows read, 2: no message, 4: Cancel saved, 8: no question, "
+                          "16: the file changed on Cancel, 32: OK did not save, 64: no success";
+    EXPECT_EQ(bytesOf(fileName()), notesFileText(mine));
+}
+
+// --- A file that something else changed since it was read or saved ---
+
+enum class Meanwhile {
+    Nothing,
+    OwnSave,          // this store saved once more
+    RewriteSameBytes, // another program wrote what was there
+    TouchOnly,        // only the modification time moved
+    ChangeSameSize,   // other bytes of the same length
+    ChangeOtherSize,  // a note more
+    OtherStoreSaves,  // a second running copy of the program saved its own notes
+    Remove,           // the file is gone
+    Create,           // a file appeared where none was read
+};
+
+struct ChangedCase {
+    const char* name;
+    bool fileAtRead;
+    Meanwhile meanwhile;
+    bool asks;
+};
+
+class ChangedOnDisk : public NotesFolder, public ::testing::WithParamInterface<ChangedCase> {};
+
+TEST_P(ChangedOnDisk, SaveAsksBeforeReplacingAFileSomethingElseChanged) {
+    const ChangedCase& c = GetParam();
+    const std::string earlier = kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n";
+    const std::string other = kHeaderBytes + "0=b\xA3\xAC\xA3\xAC\r\n";
+    if (c.fileAtRead) {
+        putFile(fileName(), earlier);
+    }
+    NotesStore store(path());
+    FakeDialogs dialogs;
+    std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+    ASSERT_TRUE(rows);
+    store.rememberRead(*rows);
+    switch (c.meanwhile) {
+    case Meanwhile::Nothing:
+        break;
+    case Meanwhile::OwnSave:
+        ASSERT_TRUE(store.save({row("9", "own", "", "")}, dialogs, SaveReport::FailureOnly));
+        break;
+    case Meanwhile::RewriteSameBytes:
+        putFile(fileName(), earlier);
+        break;
+    case Meanwhile::TouchOnly: {
+        QFile file(fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+        break;
+    }
+    case Meanwhile::ChangeSameSize:
+        putFile(fileName(), other);
+        break;
+    case Meanwhile::ChangeOtherSize:
+        putFile(fileName(), other + "1=c\xA3\xAC\xA3\xAC\r\n");
+        break;
+    case Meanwhile::OtherStoreSaves: {
+        NotesStore second(path());
+        FakeDialogs secondDialogs;
+        std::optional<std::vector<NoteRow>> secondRows = second.read(secondDialogs);
+        ASSERT_TRUE(secondRows);
+        second.rememberRead(*secondRows);
+        secondRows->push_back(row("1", "second", "", ""));
+        ASSERT_TRUE(second.save(*secondRows, secondDialogs, SaveReport::FailureOnly));
+        break;
+    }
+    case Meanwhile::Remove:
+        ASSERT_TRUE(QFile::remove(fileName()));
+        break;
+    case Meanwhile::Create:
+        putFile(fileName(), other);
+        break;
+    }
+    ASSERT_TRUE(dialogs.boxes().empty());
+    const std::string onDisk = bytesOf(fileName());
+    const std::vector<NoteRow> mine{row("0", "a", "", ""), row("1", "mine", "", "")};
+
+    dialogs.messageAnswers = {MessageAnswer::Cancel};
+    const bool saved = store.save(mine, dialogs, SaveReport::SuccessAndFailure);
+
+    if (!c.asks) {
+        EXPECT_TRUE(saved);
+        ASSERT_EQ(dialogs.boxes().size(), 1u);
+        EXPECT_EQ(dialogs.boxes()[0].text, g("保存成功"));
+        EXPECT_EQ(bytesOf(fileName()), notesFileText(mine));
+        return;
+    }
+    // Cancel saves nothing and says nothing else.
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kChangedQuestion);
+    EXPECT_EQ(dialogs.boxes()[0].title, g("提示信息："));
+    EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::OkCancel | MessageStyle::IconWarning);
+    EXPECT_EQ(bytesOf(fileName()), onDisk);
+    EXPECT_TRUE(store.differsFrom(mine));
+
+    dialogs.calls.clear();
+    dialogs.messageAnswers = {MessageAnswer::Ok};
+    EXPECT_TRUE(store.save(mine, dialogs, SaveReport::SuccessAndFailure));
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_EQ(dialogs.boxes()[1].text, g("保存成功"));
+    EXPECT_EQ(bytesOf(fileName()), notesFileText(mine));
+
+    // The file replaced is the one last saved: the next save asks nothing.
+    dialogs.calls.clear();
+    EXPECT_TRUE(store.save(mine, dialogs, SaveReport::FailureOnly));
+    EXPECT_TRUE(dialogs.boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesStore, ChangedOnDisk,
+    ::testing::Values(
+        ChangedCase{"untouched", true, Meanwhile::Nothing, false},
+        ChangedCase{"still_missing", false, Meanwhile::Nothing, false},
+        ChangedCase{"own_save_in_between", true, Meanwhile::OwnSave, false},
+        ChangedCase{"same_bytes_written_again", true, Meanwhile::RewriteSameBytes, false},
+        ChangedCase{"only_the_time_moved", true, Meanwhile::TouchOnly, false},
+        ChangedCase{"changed_at_the_same_size", true, Meanwhile::ChangeSameSize, true},
+        ChangedCase{"changed_size", true, Meanwhile::ChangeOtherSize, true},
+        ChangedCase{"second_copy_of_the_program_saved", true, Meanwhile::OtherStoreSaves, true},
+        ChangedCase{"removed", true, Meanwhile::Remove, true},
+        ChangedCase{"appeared", false, Meanwhile::Create, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The recovery copy of unsaved notes ---
+
+class RecoveryCopy : public NotesFolder {
+protected:
+    void SetUp() override {
+        NotesFolder::SetUp();
+        putFile(fileName(), notesFileText(fileRows));
+        std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+        ASSERT_TRUE(rows);
+        store.rememberRead(*rows);
+    }
+
+    bool copyExists() const { return QFileInfo::exists(recoveryName()); }
+
+    const std::vector<NoteRow> fileRows{row("0", "文件里的", "", "")};
+    const std::vector<NoteRow> unsaved{row("0", "文件里的", "", ""), row("1", "没保存的", "", "")};
+    NotesStore store{path(), recoveryPath()};
+    FakeDialogs dialogs;
+};
+
+TEST(RecoveryCopyPath, LiesInTheStateFolderAndIsNoneWithoutOne) {
+    EXPECT_EQ(recoveryCopyPath("/home/u/.local/state/quorvell"),
+              "/home/u/.local/state/quorvell/unsaved-notes.txt");
+    EXPECT_EQ(recoveryCopyPath({}), "");
+}
+
+// While the list differs from the file the copy holds the list, in the notes file's own
+// format; once it is back to the file, the copy goes. The notes file is never written.
+TEST_F(RecoveryCopy, FollowsTheListInTheNotesFilesFormat) {
+    store.keepUnsavedNotes(fileRows);
+    EXPECT_FALSE(copyExists());
+    store.keepUnsavedNotes(unsaved);
+    EXPECT_EQ(bytesOf(recoveryName()), notesFileText(unsaved));
+    const std::vector<NoteRow> emptied;
+    store.keepUnsavedNotes(emptied);
+    EXPECT_EQ(bytesOf(recoveryName()), kHeaderBytes) << "an emptied list is kept as such";
+    store.keepUnsavedNotesBeforeEnd(unsaved);
+    EXPECT_EQ(bytesOf(recoveryName()), notesFileText(unsaved));
+    store.keepUnsavedNotes(fileRows);
+    EXPECT_FALSE(copyExists());
+    EXPECT_EQ(bytesOf(fileName()), notesFileText(fileRows));
+    EXPECT_TRUE(dialogs.boxes().empty());
+
+    ASSERT_TRUE(QDir(folder.path() + "/state").removeRecursively());
+    NotesStore withoutStateFolder(path());
+    withoutStateFolder.keepUnsavedNotes(unsaved);
+    EXPECT_EQ(withoutStateFolder.recoveryPath(), "");
+    EXPECT_FALSE(QDir(folder.path() + "/state").exists());
+}
+
+enum class AfterCopy {
+    Save,
+    SaveCancelled,
+    SaveFails,
+    CloseSaving,
+    CloseWithoutSaving,
+    Stay,
+    Read
+};
+
+struct AfterCopyCase {
+    const char* name;
+    AfterCopy action;
+    bool copyStays;
+};
+
+class WhatBecomesOfTheCopy : public RecoveryCopy,
+                             public ::testing::WithParamInterface<AfterCopyCase> {};
+
+TEST_P(WhatBecomesOfTheCopy, OnlyASaveOrGivingTheNotesUpRemovesIt) {
+    store.keepUnsavedNotes(unsaved);
+    ASSERT_TRUE(copyExists());
+    switch (GetParam().action) {
+    case AfterCopy::Save:
+        ASSERT_TRUE(store.save(unsaved, dialogs, SaveReport::SuccessAndFailure));
+        break;
+    case AfterCopy::SaveCancelled:
+        putFile(fileName(), kHeaderBytes);
+        dialogs.messageAnswers = {MessageAnswer::Cancel};
+        ASSERT_FALSE(store.save(unsaved, dialogs, SaveReport::SuccessAndFailure));
+        break;
+    case AfterCopy::SaveFails:
+        ASSERT_TRUE(QDir(folder.path() + "/Documents").removeRecursively());
+        putFile(folder.path() + "/Documents", "a file where the folder was");
+        ASSERT_FALSE(store.save(unsaved, dialogs, SaveReport::SuccessAndFailure));
+        break;
+    case AfterCopy::CloseSaving:
+        dialogs.choiceAnswers = {0};
+        ASSERT_TRUE(store.mayClose(unsaved, dialogs));
+        break;
+    case AfterCopy::CloseWithoutSaving:
+        dialogs.choiceAnswers = {1};
+        ASSERT_TRUE(store.mayClose(unsaved, dialogs));
+        // Given up by the user: whatever ends the program afterwards keeps nothing.
+        store.keepUnsavedNotesBeforeEnd(unsaved);
+        break;
+    case AfterCopy::Stay:
+        dialogs.choiceAnswers = {2};
+        ASSERT_FALSE(store.mayClose(unsaved, dialogs));
+        break;
+    case AfterCopy::Read: {
+        // "读取" discards the list's changes, and with them the copy once it follows.
+        std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+        ASSERT_TRUE(rows);
+        store.rememberRead(*rows);
+        store.keepUnsavedNotes(*rows);
+        break;
+    }
+    }
+    EXPECT_EQ(copyExists(), GetParam().copyStays);
+    if (GetParam().copyStays) {
+        EXPECT_EQ(bytesOf(recoveryName()), notesFileText(unsaved));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesStore, WhatBecomesOfTheCopy,
+    ::testing::Values(AfterCopyCase{"saved", AfterCopy::Save, false},
+                      AfterCopyCase{"save_cancelled", AfterCopy::SaveCancelled, true},
+                      AfterCopyCase{"save_failed", AfterCopy::SaveFails, true},
+                      AfterCopyCase{"saved_on_closing", AfterCopy::CloseSaving, false},
+                      AfterCopyCase{"closed_without_saving", AfterCopy::CloseWithoutSaving, false},
+                      AfterCopyCase{"stayed", AfterCopy::Stay, true},
+                      AfterCopyCase{"read_again", AfterCopy::Read, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+enum class CopyAtStart { None, EqualToFile, Differs, Unreadable };
+
+struct OfferCase {
+    const char* name;
+    CopyAtStart copy;
+    bool fileTooLarge;
+    int answer; // to the offer, when it is made
+    bool offered;
+    bool restored;
+    bool copyStays;
+};
+
+class OfferAtStart : public NotesFolder, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferAtStart, ACopyThatDiffersIsOfferedAndRestoredOrDiscarded) {
+    const OfferCase& c = GetParam();
+    const std::vector<NoteRow> fileRows{row("0", "文件里的", "", "")};
+    const std::vector<NoteRow> copyRows{row("0", "文件里的", "", ""), row("1", "没保存的", "", "")};
+    putFile(fileName(), notesFileText(fileRows));
+    if (c.fileTooLarge) {
+        ASSERT_TRUE(QFile::resize(fileName(), kNotesFileByteLimit + 1));
+    }
+    switch (c.copy) {
+    case CopyAtStart::None:
+        break;
+    case CopyAtStart::EqualToFile:
+        putFile(recoveryName(), notesFileText(fileRows));
+        break;
+    case CopyAtStart::Differs:
+        putFile(recoveryName(), notesFileText(copyRows));
+        break;
+    case CopyAtStart::Unreadable:
+        ASSERT_TRUE(QDir().mkpath(recoveryName()));
+        break;
+    }
+    NotesStore store(path(), recoveryPath());
+    FakeDialogs dialogs;
+    std::vector<NoteRow> list;
+    if (std::optional<std::vector<NoteRow>> rows = store.read(dialogs)) {
+        list = *rows;
+        store.rememberRead(list);
+    }
+    dialogs.calls.clear();
+    dialogs.messageAnswers = {c.answer};
+
+    const std::optional<std::vector<NoteRow>> recovered = store.offerRecoveryCopy(list, dialogs);
+
+    ASSERT_EQ(dialogs.boxes().size(), c.offered ? 1u : 0u);
+    if (c.offered) {
+        EXPECT_EQ(dialogs.boxes()[0].text, kOfferText);
+        EXPECT_EQ(dialogs.boxes()[0].title, g("提示信息："));
+        EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::OkCancel | MessageStyle::IconQuestion);
+    }
+    EXPECT_EQ(recovered.has_value(), c.restored);
+    if (c.restored) {
+        // Taken back unsaved: the list differs from the file, so closing asks.
+        EXPECT_EQ(*recovered, copyRows);
+        EXPECT_TRUE(store.differsFrom(*recovered));
+    }
+    EXPECT_EQ(QFileInfo::exists(recoveryName()), c.copyStays);
+    EXPECT_EQ(QFileInfo(fileName()).size(),
+              c.fileTooLarge ? static_cast<qint64>(kNotesFileByteLimit + 1)
+                             : static_cast<qint64>(notesFileText(fileRows).size()))
+        << "the notes file is written only by a save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotesStore, OfferAtStart,
+    ::testing::Values(
+        OfferCase{"no_copy", CopyAtStart::None, false, MessageAnswer::Ok, false, false, false},
+        OfferCase{"copy_equal_to_the_file_goes_unasked", CopyAtStart::EqualToFile, false,
+                  MessageAnswer::Ok, false, false, false},
+        OfferCase{"restored", CopyAtStart::Differs, false, MessageAnswer::Ok, true, true, true},
+        OfferCase{"discarded", CopyAtStart::Differs, false, MessageAnswer::Cancel, true, false,
+                  false},
+        OfferCase{"offered_beside_a_file_left_unread", CopyAtStart::Differs, true,
+                  MessageAnswer::Ok, true, true, true},
+        OfferCase{"unreadable_copy_stays_for_later", CopyAtStart::Unreadable, false,
+                  MessageAnswer::Ok, false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program told to end while the offer is open: the box's answer as it goes no longer
+// counts, and the copy stays as it was for the next start.
+TEST_F(NotesFolder, AnEndDuringTheOfferLeavesTheCopyForTheNextStart) {
+    const std::vector<NoteRow> copyRows{row("1", "没保存的", "", "")};
+    putFile(recoveryName(), notesFileText(copyRows));
+    NotesStore store(path(), recoveryPath());
+    FakeDialogs dialogs;
+    std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
+    ASSERT_TRUE(rows);
+    store.rememberRead(*rows);
+    dialogs.duringCall = [&](const DialogCall&) { store.keepUnsavedNotesBeforeEnd(*rows); };
+    dialogs.messageAnswers = {MessageAnswer::Cancel};
+
+    EXPECT_FALSE(store.offerRecoveryCopy(*rows, dialogs));
+
+    EXPECT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(bytesOf(recoveryName()), notesFileText(copyRows));
+    store.keepUnsavedNotes(*rows);
+    store.keepUnsavedNotes({row("9", "later", "", "")});
+    EXPECT_EQ(bytesOf(recoveryName()), notesFileText(copyRows));
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "WidgetTest.h"
 #include "app/MainWindow.h"
 #include "common/Codec.h"
+#include "common/FormTimer.h"
 #include "notes/NotesFile.h"
 #include "notes/PressedCellDelegate.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -34,11 +36,15 @@ NoteRow row(const char* number, const char* title, const char* content, const ch
     return {g(number), g(title), g(content), g(remark)};
 }
 
+const Text kChangedQuestion =
+    "笔记文件在上次读取或保存之后被改动过，保存会用当前列表替换它。确定保存吗？"_gbk;
+
 class NotesPageTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        page = std::make_unique<NotesPage>(dialogs, services.paths.documentsDir, nullptr);
+        page = std::make_unique<NotesPage>(dialogs, services.paths.documentsDir,
+                                           services.paths.stateDir, nullptr);
         page->resize(440, 280);
         page->show();
         page->activateWindow();
@@ -200,11 +206,13 @@ TEST_F(NotesPageTest, FailedSaveIsReportedAndKeepsTheListUsable) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    // The file read is gone, which the save asks about first; answered OK, it fails.
     page->保存->trigger();
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(dialogs.boxes()[0].text, g("保存失败"));
-    EXPECT_EQ(dialogs.boxes()[0].title, g("提示信息："));
-    EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kChangedQuestion);
+    EXPECT_EQ(dialogs.boxes()[1].text, g("保存失败"));
+    EXPECT_EQ(dialogs.boxes()[1].title, g("提示信息："));
+    EXPECT_EQ(dialogs.boxes()[1].style, MessageStyle::Ok | MessageStyle::IconWarning);
     EXPECT_EQ(page->rows(), numberedRows(2));
     page->加一条->trigger();
     EXPECT_EQ(page->rows().size(), 3u);
@@ -717,6 +725,99 @@ INSTANTIATE_TEST_SUITE_P(NotesPage, LargeNotesFileAtStartUp,
                          ::testing::Values(qint64{1} << 30, qint64{8} << 30), [](const auto& info) {
                              return std::to_string(info.param >> 30) + "_gib_sparse";
                          });
+
+// --- A notes file that is there but cannot be read ---
+
+const Text kUnreadableText = "笔记文件无法读取（没有读取权限或读取出错），文件保持原样。"_gbk;
+
+// A read error is told like a refusal and leaves the list as it is; a save then asks first.
+TEST_F(NotesPageTest, UnreadableFileKeepsTheListAndASaveAsksBeforeReplacingIt) {
+    showRows(numberedRows(2));
+    ASSERT_TRUE(QFile::remove(notesFileName()));
+    ASSERT_TRUE(QDir().mkpath(notesFileName()));
+    page->读取->trigger();
+
+    EXPECT_EQ(page->rows(), numberedRows(2));
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kUnreadableText);
+    EXPECT_EQ(dialogs.boxes()[0].title, g("提示信息："));
+    EXPECT_EQ(dialogs.boxes()[0].style, MessageStyle::Ok | MessageStyle::IconWarning);
+
+    dialogs.calls.clear();
+    dialogs.messageAnswers = {MessageAnswer::Cancel};
+    page->保存->trigger();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].text, kReplaceQuestion);
+    EXPECT_TRUE(QFileInfo(notesFileName()).isDir()) << "Cancel saves nothing";
+}
+
+// --- The recovery copy of unsaved notes ---
+
+class RecoveryCopyOfThePage : public NotesPageTest {
+protected:
+    QString copyName() const { return stateDir() + "/unsaved-notes.txt"; }
+    std::string copyBytes() const {
+        QFile file(copyName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+    FormTimer& delay() { return *page->recoveryCopyTimer; }
+    // The delay ran out.
+    void tick() {
+        ASSERT_TRUE(delay().isRunning());
+        clock.advanceMs(delay().period());
+        delay().fire();
+    }
+};
+
+TEST_F(RecoveryCopyOfThePage, FollowsEveryChangeOfTheListAfterTheDelay) {
+    showRows(numberedRows(2));
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_EQ(copyBytes(), "<missing>") << "the list read is the file";
+    EXPECT_FALSE(delay().isRunning());
+
+    page->加一条->trigger();
+    EXPECT_EQ(delay().period(), kRecoveryCopyDelayMs);
+    EXPECT_EQ(copyBytes(), "<missing>") << "written only once the delay ran out";
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_EQ(copyBytes(), notesFileText(page->rows()));
+    EXPECT_FALSE(delay().isRunning());
+
+    // An edit and a deletion, the second while the delay already runs: both are taken along.
+    doubleClickCell(0, 1);
+    QTest::keyClicks(&editor(), "edited");
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    ASSERT_TRUE(delay().isRunning());
+    page->删一条->trigger();
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_EQ(copyBytes(), notesFileText(page->rows()));
+    EXPECT_EQ(cell(0, 1), "edited");
+    EXPECT_EQ(page->rows().size(), 2u);
+
+    // Saved, the notes need no copy; nor do they once the list is back to what was saved.
+    page->保存->trigger();
+    EXPECT_EQ(copyBytes(), "<missing>");
+    page->加一条->trigger();
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_NE(copyBytes(), "<missing>");
+    page->删一条->trigger();
+    ASSERT_NO_FATAL_FAILURE(tick());
+    EXPECT_EQ(copyBytes(), "<missing>");
+    EXPECT_EQ(readNotesFile(fromQt(notesFileName())).rows, page->rows())
+        << "the notes file is written by 保存 alone";
+}
+
+// Before the program ends from outside, the copy is written at once, with the text of an edit
+// still open.
+TEST_F(RecoveryCopyOfThePage, IsWrittenAtOnceBeforeAnEndWithTheOpenEdit) {
+    showRows(numberedRows(2));
+    doubleClickCell(1, 2);
+    QTest::keyClicks(&editor(), "typed");
+    page->keepUnsavedNotesBeforeEnd();
+    EXPECT_FALSE(delay().isRunning());
+    std::vector<NoteRow> expected = numberedRows(2);
+    expected[1][NoteColumn::Content] = "typed";
+    EXPECT_EQ(copyBytes(), notesFileText(expected));
+}
 
 // --- Very long cells ---
 

@@ -18,6 +18,7 @@ void WidgetTest::SetUp() {
     services.paths.programDir = fromQt(homeDir() + "/program");
     services.paths.systemLibraryDir = fromQt(homeDir() + "/system");
     services.paths.skinDefaultPath = fromQt(homeDir() + "/preferred/libSkinH_EL.so");
+    services.paths.stateDir = fromQt(stateDir());
 
     // A real modal dialog in a test means something bypassed the dialogs interface; close it
     // and fail rather than wait for a click that never comes.
@@ -56,6 +57,10 @@ void WidgetTest::TearDown() {
 
 QString WidgetTest::homeDir() const {
     return home_->path();
+}
+
+QString WidgetTest::stateDir() const {
+    return home_->path() + "/.local/state/quorvell";
 }
 
 QString WidgetTest::documentsDir() const {

@@ -25,6 +25,8 @@ protected:
     // The temporary home folder and the documents folder inside it (created).
     QString homeDir() const;
     QString documentsDir() const;
+    // The program's state folder inside the home folder (not created).
+    QString stateDir() const;
 
     FakeClock clock;
     FakeDialogs dialogs;
