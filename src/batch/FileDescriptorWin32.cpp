@@ -43,7 +43,7 @@ bool FileDescriptor::close() {
 }
 
 struct OpenFile keepRegularFile(NativeHandle fd) {
-    struct OpenFile file{FileDescriptor(fd), 0};
+    struct OpenFile file = {FileDescriptor(fd), 0};
     if (!file.isOpen()) {
         return {};
     }

@@ -1,8 +1,8 @@
 #include "calc/Calculator.h"
 
 #include "calc/NumberText.h"
-#include "common/GbkCodec.h"
 #include "common/Dialogs.h"
+#include "common/GbkCodec.h"
 
 #include <cmath>
 #include <limits>
