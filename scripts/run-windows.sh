@@ -106,7 +106,7 @@ if [[ -z ${DISPLAY:-} ]] || ! xdpyinfo >/dev/null 2>&1; then
 fi
 # One server for every Wine program of the run: each then starts in a fraction of a second.
 mkdir -p "$WINEPREFIX"
-wineserver -p
+wineserver -p 2>/dev/null || true # one may be running already
 if [[ ! -f $WINEPREFIX/.quorvell-fonts ]]; then
     wineboot --init >/dev/null 2>&1
     link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
@@ -124,6 +124,10 @@ if [[ ! -f $WINEPREFIX/.quorvell-fonts ]]; then
     done
     touch "$WINEPREFIX/.quorvell-fonts"
 fi
+
+# Wine's own services start with the first program of a server; started here, they hold none
+# of ctest's output pipes open (ctest would wait for them until its time-out).
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 if [[ $mode == test ]]; then
     ctest --test-dir "$build/program" --output-on-failure

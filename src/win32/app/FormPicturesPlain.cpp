@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr COLORREF kBandColour = RGB(52, 66, 90);      // behind the page buttons
-constexpr COLORREF kColumnColour = RGB(44, 55, 74);    // left of the pages
-constexpr COLORREF kStripColour = RGB(160, 168, 180);  // over the page control's top edge
-constexpr COLORREF kSliderColour = RGB(228, 147, 51);  // the bar under the chosen page
-constexpr COLORREF kGlyphColour = RGB(226, 232, 240);  // the graphic buttons at rest
-constexpr COLORREF kHoverColour = RGB(242, 165, 65);   // … and under the mouse
+constexpr COLORREF kBandColour = RGB(52, 66, 90);     // behind the page buttons
+constexpr COLORREF kColumnColour = RGB(44, 55, 74);   // left of the pages
+constexpr COLORREF kStripColour = RGB(160, 168, 180); // over the page control's top edge
+constexpr COLORREF kSliderColour = RGB(228, 147, 51); // the bar under the chosen page
+constexpr COLORREF kGlyphColour = RGB(226, 232, 240); // the graphic buttons at rest
+constexpr COLORREF kHoverColour = RGB(242, 165, 65);  // … and under the mouse
 constexpr COLORREF kExitColour = RGB(168, 182, 200);
 
 void fill(HDC dc, const RECT& area, COLORREF colour) {

@@ -54,9 +54,8 @@ LRESULT CALLBACK plainPageControl(HWND control, UINT message, WPARAM wParam, LPA
 } // namespace
 
 MainWindow::MainWindow(MainWindowServices services)
-    : 时钟1(services.timers, 1000, [this] { updateClockLine(); }),
-      services_(std::move(services)), controlFont_("微软雅黑"_gbk, 12),
-      pageButtonFont_("楷体"_gbk, 12) {
+    : 时钟1(services.timers, 1000, [this] { updateClockLine(); }), services_(std::move(services)),
+      controlFont_("微软雅黑"_gbk, 12), pageButtonFont_("楷体"_gbk, 12) {
     // A borderless window without a caption bar, shown in the taskbar, centred on the whole
     // screen; its opacity is set by the creation sequence.
     createWindow("Quorvell", "“Quorvell^Milvo”"_gbk, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
@@ -83,9 +82,9 @@ void MainWindow::buildForm() {
     const HWND self = handle();
     for (std::size_t i = 0; i < kPageButtons.size(); ++i) {
         const PageButtonSpec& spec = kPageButtons[i];
-        pageButtons[i] = OwnerDrawnButton::create(gbkFromUtf8(spec.caption),
-                                                  {spec.left, kPageButtonTop, 50, 25}, self,
-                                                  MainWindowIds::FirstPageButton + static_cast<int>(i));
+        pageButtons[i] =
+            OwnerDrawnButton::create(gbkFromUtf8(spec.caption), {spec.left, kPageButtonTop, 50, 25},
+                                     self, MainWindowIds::FirstPageButton + static_cast<int>(i));
         pageButtons[i].setFont(pageButtonFont_.handle());
     }
     图形按钮1 = OwnerDrawnButton::create("最小化"_gbk, {433, 8, 30, 30}, self,
@@ -282,8 +281,8 @@ void MainWindow::drawItem(const DRAWITEMSTRUCT& item) {
     };
     for (const auto& picture : pictures) {
         if (picture.id == id) {
-            const bool hover = picture.button && (picture.button->isHovered() ||
-                                                  (item.itemState & ODS_SELECTED));
+            const bool hover =
+                picture.button && (picture.button->isHovered() || (item.itemState & ODS_SELECTED));
             drawFormPicture(dc, area, picture.picture, hover);
             return;
         }

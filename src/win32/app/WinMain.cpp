@@ -48,9 +48,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const Font dialogFont("微软雅黑"_gbk, 12);
     Win32Dialogs dialogs(dialogFont.handle());
     WindowTimerHost timers;
-    const auto trayIcon = static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    const auto trayIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
     SplashWindow splash(dialogs, timers, [&] {
         MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon});

@@ -44,8 +44,8 @@ WindowTimerHost::WindowTimerHost() {
         windowClass.lpszClassName = kHostClass;
         RegisterClassExA(&windowClass);
     }
-    window_ = CreateWindowExA(0, kHostClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                              nullptr);
+    window_ =
+        CreateWindowExA(0, kHostClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -74,8 +74,7 @@ void WindowTimerHost::cancel(Win32FormTimer& timer) {
     }
 }
 
-LRESULT CALLBACK WindowTimerHost::receive(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK WindowTimerHost::receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
         auto* host = reinterpret_cast<WindowTimerHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (host) {

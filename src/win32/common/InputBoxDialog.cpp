@@ -36,8 +36,9 @@ void build(HWND box, const InputBoxRequest& request) {
                                      BS_DEFPUSHBUTTON | WS_TABSTOP);
     const Button cancel =
         Button::create("取消(&C)"_gbk, {252, 82, 96, 28}, box, InputBoxIds::Cancel);
-    for (const Window* control : {static_cast<const Window*>(&prompt), static_cast<const Window*>(&entry),
-                                  static_cast<const Window*>(&ok), static_cast<const Window*>(&cancel)}) {
+    for (const Window* control :
+         {static_cast<const Window*>(&prompt), static_cast<const Window*>(&entry),
+          static_cast<const Window*>(&ok), static_cast<const Window*>(&cancel)}) {
         control->setFont(request.font);
     }
 

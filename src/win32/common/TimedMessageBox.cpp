@@ -49,16 +49,16 @@ LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-int showTimedMessageBox(HWND owner, const Text& text, const Text& title, int style,
-                        int timeoutMs) {
+int showTimedMessageBox(HWND owner, const Text& text, const Text& title, int style, int timeoutMs) {
     TimedBox timed{GetTickCount(), timeoutMs, nullptr};
     HHOOK hook = nullptr;
     if (timeoutMs > 0) {
         waitingBoxes.push_back(&timed);
         hook = SetWindowsHookExA(WH_CBT, &watchCreation, nullptr, GetCurrentThreadId());
     }
-    const int answer = MessageBoxA(owner, text.c_str(), (title.empty() ? "信息："_gbk : title).c_str(),
-                                   static_cast<UINT>(style));
+    const int answer =
+        MessageBoxA(owner, text.c_str(), (title.empty() ? "信息："_gbk : title).c_str(),
+                    static_cast<UINT>(style));
     if (hook) {
         UnhookWindowsHookEx(hook);
     }

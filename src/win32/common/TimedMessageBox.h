@@ -10,5 +10,4 @@
 // Shows the box (MessageBoxA with `owner`, `style`, and "信息：" for an empty title) and
 // returns the pressed button's code, or 32000 (TimedAnswer::TimedOut) when `timeoutMs` after
 // the call passed first. A time-out of 0 or less never ends the box.
-int showTimedMessageBox(HWND owner, const Text& text, const Text& title, int style,
-                        int timeoutMs);
+int showTimedMessageBox(HWND owner, const Text& text, const Text& title, int style, int timeoutMs);

@@ -17,6 +17,8 @@ public:
     // Clicks as the user does: the parent gets BN_CLICKED.
     void click() const { send(BM_CLICK); }
     bool isChecked() const { return send(BM_GETCHECK) == BST_CHECKED; }
-    void setChecked(bool checked) const { send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); }
+    void setChecked(bool checked) const {
+        send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+    }
     bool isPushed() const { return (send(BM_GETSTATE) & BST_PUSHED) != 0; }
 };

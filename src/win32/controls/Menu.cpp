@@ -2,8 +2,8 @@
 
 Text PopupMenu::itemText(int index) const {
     char buffer[256] = {};
-    const int copied = GetMenuStringA(menu_, static_cast<UINT>(index), buffer, sizeof buffer,
-                                      MF_BYPOSITION);
+    const int copied =
+        GetMenuStringA(menu_, static_cast<UINT>(index), buffer, sizeof buffer, MF_BYPOSITION);
     return Text(buffer, copied > 0 ? static_cast<std::size_t>(copied) : 0);
 }
 

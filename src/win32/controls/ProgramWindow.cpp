@@ -50,8 +50,7 @@ LRESULT ProgramWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window_.handle(), message, wParam, lParam);
 }
 
-LRESULT CALLBACK ProgramWindow::dispatch(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK ProgramWindow::dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<ProgramWindow*>(
             reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);

@@ -20,8 +20,7 @@ protected:
     // Creates the window; the class is registered the first time its name is used. Returns
     // false when the system refused.
     bool createWindow(const char* className, const Text& title, DWORD style, DWORD exStyle,
-                      const FormRect& place, HWND parent, int id = 0,
-                      HBRUSH background = nullptr);
+                      const FormRect& place, HWND parent, int id = 0, HBRUSH background = nullptr);
 
     // Every message of the window after its creation; the default handling when not handled.
     virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

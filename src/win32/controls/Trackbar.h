@@ -16,7 +16,9 @@ public:
                 .handle());
     }
 
-    void setRange(int minimum, int maximum) const { send(TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum)); }
+    void setRange(int minimum, int maximum) const {
+        send(TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
+    }
     int minimum() const { return static_cast<int>(send(TBM_GETRANGEMIN)); }
     int maximum() const { return static_cast<int>(send(TBM_GETRANGEMAX)); }
     // Moving by program tells the parent nothing.

@@ -3,8 +3,8 @@
 Window Window::create(const char* className, const Text& text, DWORD style, DWORD exStyle,
                       const FormRect& place, HWND parent, int id) {
     // A child's menu handle is its control id.
-    HMENU childId = parent && (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
-                                                 : nullptr;
+    HMENU childId =
+        parent && (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)) : nullptr;
     return Window(CreateWindowExA(exStyle, className, text.c_str(), style, place.left, place.top,
                                   place.width, place.height, parent, childId,
                                   GetModuleHandleA(nullptr), nullptr));

@@ -46,8 +46,7 @@ public:
         MoveWindow(window_, place.left, place.top, place.width, place.height, TRUE);
     }
     void moveTo(int left, int top) const {
-        SetWindowPos(window_, nullptr, left, top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     void resize(int width, int height) const {
         SetWindowPos(window_, nullptr, 0, 0, width, height,

@@ -54,15 +54,14 @@ SettingsPage::SettingsPage(HWND pageControl, HFONT font, HWND mainWindow)
                                           {kGroupLeft + spec.buttonLeft, kGroupTop + spec.buttonTop,
                                            spec.buttonWidth, spec.buttonHeight},
                                           page, kFirstSchemeId + static_cast<int>(i), style);
-        schemeLabels[i] = Label::create(gbkFromUtf8(spec.name),
-                                        {kGroupLeft + spec.labelLeft, kGroupTop + spec.labelTop,
-                                         spec.labelWidth, 24},
-                                        page, kFirstSchemeLabelId + static_cast<int>(i),
-                                        SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
+        schemeLabels[i] = Label::create(
+            gbkFromUtf8(spec.name),
+            {kGroupLeft + spec.labelLeft, kGroupTop + spec.labelTop, spec.labelWidth, 24}, page,
+            kFirstSchemeLabelId + static_cast<int>(i), SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE);
     }
     schemeButtons[0].setChecked(true);
-    for (const Window* control : {static_cast<const Window*>(&透明标签窗口),
-                                  static_cast<const Window*>(&分组框1)}) {
+    for (const Window* control :
+         {static_cast<const Window*>(&透明标签窗口), static_cast<const Window*>(&分组框1)}) {
         control->setFont(font);
     }
     for (const Label& label : schemeLabels) {

@@ -22,8 +22,8 @@ public:
     Label 透明标签窗口;
     Trackbar 滑块条1;
     GroupBox 分组框1;
-    std::array<Button, 9> schemeButtons{};  // 单选框1 … 单选框9
-    std::array<Label, 9> schemeLabels{};    // 透明标签窗口2 … 透明标签窗口10
+    std::array<Button, 9> schemeButtons{}; // 单选框1 … 单选框9
+    std::array<Label, 9> schemeLabels{};   // 透明标签窗口2 … 透明标签窗口10
     // The opacity last set from the slider; 0 before the first move.
     int windowAlpha = 0;
 

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
-// UTF-8 (the encoding of the source files) to GBK. A broken sequence becomes U+FFFD, and a
-// character that code page 936 lacks becomes "?".
+// UTF-8 (the encoding of the source files) to GBK, for the program's own texts, which GBK
+// holds whole; anything else comes out as the system's replacement ("?").
 Text gbkFromUtf8(std::string_view utf8);
 
 // A string literal of the source, converted to GBK once per literal: "提示："_gbk.
