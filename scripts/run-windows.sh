@@ -40,12 +40,16 @@ set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32 @PNG_ROOT@)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
+# libpng for the cross compiler, where the project's setup has built it; the program draws
+# plain shapes for its pictures without it. zlib is linked statically, as everything is.
+png_root=$(ls -d /var/cache/quorvell/mingw-i686/libpng-* 2>/dev/null | tail -n 1 || true)
+sed -i "s|@PNG_ROOT@|$png_root|" "$build/toolchain.cmake"
 tests=OFF
 gtest_dir=""
 if [[ $mode == test ]]; then
@@ -73,7 +77,7 @@ exec wine "$@"
 EOF
 chmod +x "$build/wine-run.sh"
 cmake -S "$top/src/win32" -B "$build/program" -DCMAKE_TOOLCHAIN_FILE="$build/toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVELL_WERROR=ON -DQUORVELL_TESTS=$tests \
+    -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVELL_WERROR=ON -DQUORVELL_TESTS=$tests \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run.sh" ${gtest_dir:+"$gtest_dir"} \
     "${launcher[@]}" >/dev/null
 cmake --build "$build/program" -j2

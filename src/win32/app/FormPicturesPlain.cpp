@@ -116,7 +116,17 @@ void drawGlyph(HDC dc, const RECT& area, FormPicture picture, bool hover) {
 
 } // namespace
 
-void drawFormPicture(HDC dc, const RECT& area, FormPicture picture, bool hover) {
+struct FormPictures::Decoded {};
+
+FormPictures::FormPictures(HINSTANCE) {}
+
+FormPictures::~FormPictures() = default;
+
+bool FormPictures::isLoaded(FormPicture, bool) const {
+    return false;
+}
+
+void FormPictures::draw(HDC dc, const RECT& area, FormPicture picture, bool hover) const {
     switch (picture) {
     case FormPicture::Background:
         drawBackground(dc, area);

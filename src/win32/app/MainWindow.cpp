@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kWidth = 500;
@@ -55,7 +57,8 @@ LRESULT CALLBACK plainPageControl(HWND control, UINT message, WPARAM wParam, LPA
 
 MainWindow::MainWindow(MainWindowServices services)
     : 时钟1(services.timers, 1000, [this] { updateClockLine(); }), services_(std::move(services)),
-      controlFont_("微软雅黑"_gbk, 12), pageButtonFont_("楷体"_gbk, 12) {
+      pictures_(GetModuleHandleA(nullptr)), controlFont_("微软雅黑"_gbk, 12),
+      pageButtonFont_("楷体"_gbk, 12) {
     // A borderless window without a caption bar, shown in the taskbar, centred on the whole
     // screen; its opacity is set by the creation sequence.
     createWindow("Quorvell", "“Quorvell^Milvo”"_gbk, WS_POPUP | WS_CLIPCHILDREN | WS_MINIMIZEBOX,
@@ -238,19 +241,30 @@ bool MainWindow::handleCommand(int id) {
 void MainWindow::drawItem(const DRAWITEMSTRUCT& item) {
     const HDC dc = item.hDC;
     const RECT& area = item.rcItem;
+    // Every owner-drawn control first shows what lies behind it: the window's background, then
+    // the strip and the bar where they reach under it (the page buttons' lower edge).
+    const auto rectOf = [](const FormRect& place) {
+        return RECT{place.left, place.top, place.left + place.width, place.top + place.height};
+    };
+    const FormRect place = Window(item.hwndItem).place();
+    POINT oldOrigin{};
+    SetViewportOrgEx(dc, -place.left, -place.top, &oldOrigin);
+    pictures_.draw(dc, rectOf(place), FormPicture::Background);
+    const std::pair<const Window*, FormPicture> layers[] = {{&图片框3, FormPicture::Strip},
+                                                            {&滑块, FormPicture::Slider}};
+    for (const auto& [layer, layerPicture] : layers) {
+        if (layer->handle() == item.hwndItem) {
+            break;
+        }
+        pictures_.draw(dc, rectOf(layer->place()), layerPicture);
+    }
+    SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+
     const int id = static_cast<int>(item.CtlID);
     if (id >= MainWindowIds::FirstPageButton &&
         id < MainWindowIds::FirstPageButton + static_cast<int>(pageButtons.size())) {
         const OwnerDrawnButton& button =
             pageButtons[static_cast<std::size_t>(id - MainWindowIds::FirstPageButton)];
-        // What lies behind the button, then its caption in the colour of its state.
-        const FormRect place = button.place();
-        POINT oldOrigin{};
-        SetViewportOrgEx(dc, -place.left, -place.top, &oldOrigin);
-        const RECT behind{place.left, place.top, place.left + place.width,
-                          place.top + place.height};
-        drawFormPicture(dc, behind, FormPicture::Background);
-        SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
         const bool pressed = (item.itemState & ODS_SELECTED) != 0;
         SetTextColor(dc, pressed ? kPagePressed : button.isHovered() ? kPageHover : kPageText);
         SetBkMode(dc, TRANSPARENT);
@@ -283,7 +297,7 @@ void MainWindow::drawItem(const DRAWITEMSTRUCT& item) {
         if (picture.id == id) {
             const bool hover =
                 picture.button && (picture.button->isHovered() || (item.itemState & ODS_SELECTED));
-            drawFormPicture(dc, area, picture.picture, hover);
+            pictures_.draw(dc, area, picture.picture, hover);
             return;
         }
     }
@@ -292,7 +306,7 @@ void MainWindow::drawItem(const DRAWITEMSTRUCT& item) {
 void MainWindow::paintBackground() {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(handle(), &paint);
-    drawFormPicture(dc, paint.rcPaint, FormPicture::Background);
+    pictures_.draw(dc, paint.rcPaint, FormPicture::Background);
     EndPaint(handle(), &paint);
 }
 

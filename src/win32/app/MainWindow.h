@@ -5,6 +5,7 @@
 
 #include "app/Navigation.h"
 #include "app/TrayEvents.h"
+#include "win32/app/FormPictures.h"
 #include "win32/app/TrayIcon.h"
 #include "win32/common/FormTimer.h"
 #include "win32/controls/Font.h"
@@ -101,6 +102,7 @@ private:
     void paintBackground();
 
     MainWindowServices services_;
+    FormPictures pictures_;
     Font controlFont_;
     Font pageButtonFont_;
     std::array<std::unique_ptr<FormPage>, 6> pages_;
