@@ -154,4 +154,10 @@ shown=$(date +%s%N)
 echo "main window after $(((shown - start) / 1000000)) ms"
 sleep 2
 import -window "$window" "$shot"
+# A window that drew nothing shows one or two colours; the form shows hundreds.
+colours=$(convert "$shot" -format %k info:)
+if ((colours < 16)); then
+    echo "run-windows: the screenshot of the main window is blank ($colours colours): $shot" >&2
+    exit 1
+fi
 echo "The program ran under Wine on $DISPLAY; a screenshot of its main window is in $shot"
