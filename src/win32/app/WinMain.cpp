@@ -1,5 +1,6 @@
 // Quorvell for Windows: a small desktop time assistant.
 
+#include "common/Clock.h"
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
 #include "win32/app/MainWindow.h"
@@ -7,7 +8,6 @@
 #include "win32/app/SplashWindow.h"
 #include "win32/common/FormTimer.h"
 #include "win32/common/MessagePump.h"
-#include "win32/common/Win32Clock.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Font.h"
 
@@ -44,7 +44,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     ProgramState state;
     const ReleaseAtEnd release(state);
-    Win32Clock clock;
+    SystemClock clock;
     const Font dialogFont("微软雅黑"_gbk, 12);
     Win32Dialogs dialogs(dialogFont.handle());
     WindowTimerHost timers;
