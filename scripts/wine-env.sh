@@ -40,7 +40,8 @@ quorvell_wine_env() {
 
 # The registry settings that make Chinese text show as glyphs: the system's user-interface fonts
 # fall back to WenQuanYi Micro Hei (fonts-wqy-microhei) for characters they lack, and the
-# Chinese fonts a program asks for by name are replaced by it.
+# Chinese fonts a program asks for by name are replaced by it (the regular script by AR PL UKai,
+# fonts-arphic-ukai).
 quorvell_wine_registry() {
     local linked
     multi_string() {
@@ -59,6 +60,9 @@ quorvell_wine_registry() {
     echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
     for font in "SimSun" "NSimSun" "宋体" "新宋体" "Microsoft YaHei" "微软雅黑"; do
         echo "\"$font\"=\"WenQuanYi Micro Hei\""
+    done
+    for font in "KaiTi" "楷体"; do
+        echo "\"$font\"=\"AR PL UKai CN\""
     done
 }
 

@@ -1,6 +1,6 @@
 #include "app/ClockLine.h"
 
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 Text dateTimeText(const LocalDateTime& time) {
     Text text = decimal(time.year) + "年"_gbk + decimal(time.month) + "月"_gbk + decimal(time.day) +

@@ -1,0 +1,68 @@
+// Quorvell for Windows: a small desktop time assistant.
+
+#include "common/Clock.h"
+#include "common/GbkCodec.h"
+#include "common/ProgramState.h"
+#include "win32/app/MainWindow.h"
+#include "win32/app/ResourceIds.h"
+#include "win32/app/SplashWindow.h"
+#include "win32/common/FormTimer.h"
+#include "win32/common/MessagePump.h"
+#include "win32/common/Win32Dialogs.h"
+#include "win32/controls/Font.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+namespace {
+
+// Releases the program-wide state when WinMain returns, whichever way the program ended.
+class ReleaseAtEnd {
+public:
+    explicit ReleaseAtEnd(ProgramState& state) : state_(state) {}
+    ~ReleaseAtEnd() { state_.releaseGlobals(); }
+    ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+    ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+
+private:
+    ProgramState& state_;
+};
+
+// Ends every loop of the program, the innermost first; WinMain then returns 0.
+void endProgram() {
+    PostQuitMessage(0);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
+                                                       ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                       ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+
+    ProgramState state;
+    const ReleaseAtEnd release(state);
+    SystemClock clock;
+    const Font dialogFont("微软雅黑"_gbk, 12);
+    Win32Dialogs dialogs(dialogFont.handle());
+    WindowTimerHost timers;
+    const auto trayIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+
+    SplashWindow splash(dialogs, timers, [&] {
+        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon});
+        window.runModal();
+        // Closing the main window, by Esc or the system's close, ends the program as its exit
+        // command does.
+        endProgram();
+    });
+
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        dispatchProgramMessage(message);
+    }
+    return 0;
+}
