@@ -128,8 +128,21 @@ protected:
             helper->setProcessEnvironment(desktop->environment());
             helper->setProcessChannelMode(QProcess::MergedChannels);
         }
-        desktop->windowManager.start("openbox", {});
-        ASSERT_TRUE(QTest::qWaitFor([] { return desktop->windowManagerUp(); }, 30'000))
+        // On a loaded machine openbox now and then fails to open a display that has just come
+        // up; a window manager that ended at once is started again, a few times at most.
+        for (int attempt = 0; attempt < 3 && !desktop->windowManagerUp(); ++attempt) {
+            if (desktop->windowManager.state() != QProcess::NotRunning) {
+                stopProcess(desktop->windowManager);
+            }
+            desktop->windowManager.start("openbox", {});
+            (void)QTest::qWaitFor(
+                [] {
+                    return desktop->windowManagerUp() ||
+                           desktop->windowManager.state() == QProcess::NotRunning;
+                },
+                30'000);
+        }
+        ASSERT_TRUE(desktop->windowManagerUp())
             << "openbox did not start: " << said(desktop->windowManager);
         // The notification area at the top left, so a menu opened at its icon has room below
         // and to the right of the pointer.
