@@ -1,6 +1,6 @@
 #include "batch/TextMarkers.h"
 
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "chat/ChatText.h"
-#include "chat/EditBoxText.h"
 #include "chat/Utf8Conversion.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -125,11 +124,5 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"no_answer", {"", 0, HttpFailure::NoAnswer}, "（聊天服务没有答复）"},
         AnswerCase{"not_sent", {}, "（聊天请求没能发出）"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(EditBoxTextTest, LineBreaksConvertAtTheControl) {
-    EXPECT_EQ(toEditBoxText("a\r\nb\rc\nd"), QStringLiteral("a\nb\nc\nd"));
-    EXPECT_EQ(fromEditBoxText(QStringLiteral("a\nb\n")), "a\r\nb\r\n");
-    EXPECT_EQ(fromEditBoxText(toEditBoxText("行一\r\n行二"_gbk)), "行一\r\n行二"_gbk);
-}
 
 } // namespace

@@ -3,15 +3,24 @@
 #include "RecordingHttpRequest.h"
 #include "chat/WebRequest.h"
 #include "chat/WebRequestText.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The exchange on the recorder the options hand over: no request object of its own is made.
+std::string recordedRequest(const Text& url, const WebRequestOptions& options) {
+    return webRequest(url, options, [] {
+        ADD_FAILURE() << "a request object was made although one was handed over";
+        return std::unique_ptr<HttpRequest>();
+    });
+}
 
 const Text kUrl = "http://example.test/path?q=1";
 const std::string kAccept = "Accept: */*";
@@ -24,7 +33,7 @@ class WebRequestObjectTest : public ::testing::Test {
 protected:
     std::string request(WebRequestOptions options) {
         options.requestObject = &recorder;
-        return webRequest(kUrl, options);
+        return recordedRequest(kUrl, options);
     }
     RecordingHttpRequest recorder;
 };
@@ -42,9 +51,9 @@ class HeaderCompletionTest : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(HeaderCompletionTest, SetsTheCompletedHeadersInOrder) {
     RecordingHttpRequest recorder;
     Text extra = GetParam().extraHeaders.value_or(Text());
-    webRequest(kUrl, {.method = GetParam().method,
-                      .extraHeaders = GetParam().extraHeaders ? &extra : nullptr,
-                      .requestObject = &recorder});
+    recordedRequest(kUrl, {.method = GetParam().method,
+                           .extraHeaders = GetParam().extraHeaders ? &extra : nullptr,
+                           .requestObject = &recorder});
     EXPECT_EQ(recorder.callsStartingWith("open"),
               Lines{"open " + GetParam().openedAs + " " + kUrl + " sync"});
     EXPECT_EQ(recorder.headers(), GetParam().headers);
@@ -117,7 +126,7 @@ class TimeoutTest : public ::testing::TestWithParam<TimeoutCase> {};
 
 TEST_P(TimeoutTest, SetsTheSameTimeoutForAllFourPhases) {
     RecordingHttpRequest recorder;
-    webRequest(kUrl, {.timeoutSeconds = GetParam().seconds, .requestObject = &recorder});
+    recordedRequest(kUrl, {.timeoutSeconds = GetParam().seconds, .requestObject = &recorder});
     EXPECT_EQ(recorder.callsStartingWith("timeouts"), GetParam().calls);
 }
 
@@ -173,7 +182,7 @@ TEST_F(WebRequestObjectTest, RedirectsAreTurnedOffOnlyOnRequest) {
 }
 
 TEST_F(WebRequestObjectTest, UrlGoesToOpenAndRefererInItsWireForm) {
-    webRequest("http://h/api.php?question=a\r\nX-Injected: 1", {.requestObject = &recorder});
+    recordedRequest("http://h/api.php?question=a\r\nX-Injected: 1", {.requestObject = &recorder});
     EXPECT_EQ(recorder.callsStartingWith("open"),
               Lines{"open GET http://h/api.php?question=a%0D%0AX-Injected:%201 sync"});
     EXPECT_EQ(recorder.callsStartingWith("header Referer"),
@@ -258,7 +267,7 @@ TEST_P(CookieExtractionTest, TakesTheNameValuePairOfEachSetCookieLine) {
     RecordingHttpRequest recorder;
     recorder.answerHeaders = GetParam().responseHeaders;
     Text received = "stale";
-    webRequest(kUrl, {.receivedCookies = &received, .requestObject = &recorder});
+    recordedRequest(kUrl, {.receivedCookies = &received, .requestObject = &recorder});
     EXPECT_EQ(received, GetParam().cookies);
 }
 

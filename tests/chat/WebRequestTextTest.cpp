@@ -1,6 +1,6 @@
 #include "chat/WebRequestText.h"
 #include "chat/WebRequest.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
