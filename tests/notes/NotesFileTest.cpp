@@ -3,6 +3,7 @@
 #include "NotesFolder.h"
 #include "common/GbkCodec.h"
 #include "notes/NotesStore.h"
+#include "notes/ReplaceFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -237,6 +239,44 @@ TEST_F(FailedSave, SuccessIsReportedWithTheInformationIcon) {
     EXPECT_EQ(box.style, MessageStyle::Ok | MessageStyle::IconInformation);
     EXPECT_EQ(bytesOf(fileName()), kHeaderBytes + g("1=新的，内容，") + "\r\n");
 }
+
+// Replacing the file itself, on each platform's own calls: the name holds the old bytes or the
+// new ones, and no temporary file is left beside it either way.
+struct ReplaceCase {
+    const char* name;
+    const char* before; // the file's bytes first; nullptr: no file, "/": a folder in its place
+    bool replaced;
+};
+
+class ReplaceFile : public NotesFolder, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceFile, NameHoldsTheOldBytesOrTheNewAndNothingIsLeftBeside) {
+    const ReplaceCase& c = GetParam();
+    const std::string documents = folderPath() + "/Documents";
+    std::filesystem::create_directories(fsPath(documents));
+    if (c.before != nullptr && std::string_view(c.before) == "/") {
+        std::filesystem::create_directories(fsPath(fileName()));
+    } else if (c.before != nullptr) {
+        putFile(fileName(), c.before);
+    }
+    const std::string native = fileName();
+
+    EXPECT_EQ(replaceFileAtomically(native, bytes("new\0bytes\r\n")), c.replaced);
+
+    if (c.replaced) {
+        EXPECT_EQ(bytesOf(fileName()), bytes("new\0bytes\r\n"));
+    } else if (c.before != nullptr && std::string_view(c.before) == "/") {
+        EXPECT_TRUE(std::filesystem::is_directory(fsPath(fileName())));
+    }
+    EXPECT_EQ(entriesOfFolder(), std::vector<std::string>{"test.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(NotesFile, ReplaceFile,
+                         ::testing::Values(ReplaceCase{"no_file_yet", nullptr, true},
+                                           ReplaceCase{"longer_file", "older and longer", true},
+                                           ReplaceCase{"empty_file", "", true},
+                                           ReplaceCase{"folder_in_its_place", "/", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FailedSave, FileInPlaceOfTheFolderIsReportedAndLeftAlone) {
     const std::string blocker = folderPath() + "/blocker";
