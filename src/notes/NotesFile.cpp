@@ -1,18 +1,18 @@
 #include "notes/NotesFile.h"
 
-#include "common/Codec.h"
 #include "common/Dialogs.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "common/GbkCodec.h"
+#include "common/NativePath.h"
+#include "notes/ReplaceFile.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -177,30 +177,48 @@ struct FileBytes {
     bool exists = false;
 };
 
+// The file-system name of a GBK path, or nothing when it names no file.
+std::optional<std::filesystem::path> fileSystemPathOf(const Text& path) {
+    const std::optional<std::string> native = nativePathOf(path);
+    if (!native || native->empty()) {
+        return std::nullopt;
+    }
+    // Built from UTF-8 explicitly: a narrow string would be read in the system's code page
+    // where that is not UTF-8.
+    return std::filesystem::path(std::u8string(native->begin(), native->end()));
+}
+
 FileBytes readFileBytes(const Text& path) {
-    if (path.empty()) {
+    const std::optional<std::filesystem::path> name = fileSystemPathOf(path);
+    if (!name) {
         return {};
     }
-    const QString name = toQt(path);
-    const QFileInfo info(name);
+    std::error_code error;
     // A link to nothing is something the user put there, not a missing file.
-    if (!info.exists() && !info.isSymLink()) {
+    const std::filesystem::file_type entry = std::filesystem::symlink_status(*name, error).type();
+    if (entry == std::filesystem::file_type::not_found ||
+        entry == std::filesystem::file_type::none) {
         return {};
     }
     const FileBytes unreadable{NotesFileRead::Unreadable, {}, true};
     const FileBytes tooLarge{NotesFileRead::TooLarge, {}, true};
     // Only a regular file is read: a pipe or device in its place would block or never end.
-    if (!info.isFile()) {
+    if (!std::filesystem::is_regular_file(*name, error)) {
         return unreadable;
     }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::ifstream file(*name, std::ios::binary);
+    if (!file) {
         return unreadable;
     }
     // The size of the open file decides before anything is read. The reading itself still
     // stops one byte past the limit, in case the file grows meanwhile.
-    const qint64 size = file.size();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kNotesFileByteLimit) {
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file) {
+        return unreadable;
+    }
+    if (static_cast<std::uint64_t>(size) > kNotesFileByteLimit) {
         return tooLarge;
     }
     Text bytes(static_cast<std::size_t>(size) + 1, '\0');
@@ -209,16 +227,20 @@ FileBytes readFileBytes(const Text& path) {
         if (got == bytes.size()) {
             bytes.resize(std::min(2 * bytes.size(), kNotesFileByteLimit + 1));
         }
-        const qint64 read = file.read(bytes.data() + got, static_cast<qint64>(bytes.size() - got));
-        if (read < 0) {
+        file.read(bytes.data() + got, static_cast<std::streamsize>(bytes.size() - got));
+        if (file.bad()) {
             return unreadable;
         }
-        if (read == 0) {
+        const std::streamsize read = file.gcount();
+        if (read <= 0) {
             break;
         }
         got += static_cast<std::size_t>(read);
         if (got > kNotesFileByteLimit) {
             return tooLarge;
+        }
+        if (file.eof()) {
+            break;
         }
     }
     bytes.resize(got);
@@ -268,25 +290,32 @@ std::optional<NotesFileStamp> writeNotesText(const Text& path, std::string_view 
     if (path.empty()) {
         return std::nullopt;
     }
-    const QString name = toQt(path);
-    if (!QDir().mkpath(QFileInfo(name).absolutePath())) {
+    const std::optional<std::filesystem::path> name = fileSystemPathOf(path);
+    if (!name) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(*name, error).parent_path();
+    if (error) {
+        return std::nullopt;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) {
         return std::nullopt;
     }
     // The text goes to a temporary file beside the notes file and replaces it only once it is
     // written whole, so a failed save never costs the notes saved before.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return std::nullopt;
-    }
-    const qint64 size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        file.cancelWriting();
-        return std::nullopt;
-    }
-    if (!file.commit()) {
+    if (!replaceFileAtomically(*nativePathOf(path), text)) {
         return std::nullopt;
     }
     return stampOfText(text);
+}
+
+void removeNotesFile(const Text& path) {
+    if (const std::optional<std::filesystem::path> name = fileSystemPathOf(path)) {
+        std::error_code error;
+        std::filesystem::remove(*name, error);
+    }
 }
 
 void reportSaveFailed(Dialogs& dialogs) {

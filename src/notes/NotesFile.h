@@ -78,6 +78,9 @@ bool writeNotesFile(const Text& path, const std::vector<NoteRow>& rows);
 // The same for a text already made; returns the stamp of the file written.
 std::optional<NotesFileStamp> writeNotesText(const Text& path, std::string_view text);
 
+// Removes the file at `path` when it is there; silent when it cannot.
+void removeNotesFile(const Text& path);
+
 enum class SaveReport { SuccessAndFailure, FailureOnly };
 
 // "保存失败" in a box titled "提示信息：" with the warning icon.

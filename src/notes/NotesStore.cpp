@@ -1,9 +1,7 @@
 #include "notes/NotesStore.h"
 
-#include "common/Codec.h"
 #include "common/Dialogs.h"
-
-#include <QFile>
+#include "common/GbkCodec.h"
 
 #include <new>
 
@@ -203,6 +201,6 @@ void NotesStore::holdRecoveryCopy() {
 
 void NotesStore::removeRecoveryCopy() const {
     if (!recoveryPath_.empty() && !recoveryCopyHeld_) {
-        QFile::remove(toQt(recoveryPath_));
+        removeNotesFile(recoveryPath_);
     }
 }

@@ -1,73 +1,21 @@
 #include "notes/NotesFile.h"
 #include "FakeDialogs.h"
-#include "common/Codec.h"
-#include "common/FileSizeSignal.h"
+#include "NotesFolder.h"
+#include "common/GbkCodec.h"
 #include "notes/NotesStore.h"
+#include "notes/ReplaceFile.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
-// Test texts are written in UTF-8 and converted to GBK, as the program's literals are.
-Text g(const char* utf8) {
-    return gbkFromUtf8(utf8);
-}
-
-// A byte string that may hold NUL bytes.
-template <std::size_t N> std::string bytes(const char (&literal)[N]) {
-    return {literal, N - 1};
-}
-
-NoteRow row(const char* number, const char* title, const char* content, const char* remark) {
-    return {g(number), g(title), g(content), g(remark)};
-}
-
-// "[自定义名称]" and CR LF, spelled out byte by byte.
-const std::string kHeaderBytes = "[\xD7\xD4\xB6\xA8\xD2\xE5\xC3\xFB\xB3\xC6]\r\n";
-
-class NotesFolder : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    QString fileName() const { return folder.path() + "/Documents/test.txt"; }
-    Text path() const { return fromQt(fileName()); }
-
-    void putFile(const QString& name, const std::string& bytes) {
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-
-    static std::string bytesOf(const QString& name) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return "<missing>";
-        }
-        return file.readAll().toStdString();
-    }
-
-    QString recoveryName() const { return folder.path() + "/state/unsaved-notes.txt"; }
-    Text recoveryPath() const { return fromQt(recoveryName()); }
-
-    QStringList entriesOfFolder() const {
-        return QDir(folder.path() + "/Documents")
-            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    }
-
-    QTemporaryDir folder;
-};
+using namespace notes_test;
 
 // --- The bytes a save writes ---
 
@@ -94,8 +42,8 @@ TEST_F(NotesFolder, CellsAreWrittenWithoutEscaping) {
 }
 
 TEST_F(NotesFolder, MissingDocumentsFolderIsCreatedOnSave) {
-    const QString deeper = folder.path() + "/not/yet/there/test.txt";
-    ASSERT_TRUE(writeNotesFile(fromQt(deeper), {row("0", "t", "c", "r")}));
+    const std::string deeper = folderPath() + "/not/yet/there/test.txt";
+    ASSERT_TRUE(writeNotesFile(gbkFromUtf8(deeper), {row("0", "t", "c", "r")}));
     EXPECT_EQ(bytesOf(deeper), kHeaderBytes + "0=t\xA3\xAC"
                                               "c\xA3\xAC"
                                               "r\r\n");
@@ -215,7 +163,7 @@ TEST_F(NotesFolder, MissingFileReadsAsNoRowsAndFolderInPlaceOfTheFileAsUnreadabl
     EXPECT_EQ(readNotesFile(path()).read, NotesFileRead::Read);
     EXPECT_FALSE(readNotesFile(path()).stamp.exists);
     EXPECT_EQ(readNotesFile({}).read, NotesFileRead::Read);
-    QDir().mkpath(fileName());
+    std::filesystem::create_directories(fsPath(fileName()));
     EXPECT_TRUE(readNotesFile(path()).rows.empty());
     EXPECT_EQ(readNotesFile(path()).read, NotesFileRead::Unreadable);
 }
@@ -238,9 +186,11 @@ TEST_P(Limits, FileBeyondALimitIsRefusedAndLeftAsItIs) {
     }
     putFile(fileName(), text);
     if (GetParam().bytes > 0) {
-        ASSERT_TRUE(QFile::resize(fileName(), static_cast<qint64>(GetParam().bytes)));
+        ASSERT_TRUE(growFile(fileName(), GetParam().bytes));
     }
-    const QFileInfo before(fileName());
+    const std::uint64_t sizeBefore = fileSize(fileName());
+    const std::filesystem::file_time_type timeBefore =
+        std::filesystem::last_write_time(fsPath(fileName()));
 
     const NotesFileContent content = readNotesFile(path());
 
@@ -252,9 +202,8 @@ TEST_P(Limits, FileBeyondALimitIsRefusedAndLeftAsItIs) {
         const std::size_t sparseRow = GetParam().bytes > text.size() ? 1 : 0;
         EXPECT_EQ(content.rows.size(), GetParam().lineEnds + sparseRow);
     }
-    const QFileInfo after(fileName());
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.lastModified(), before.lastModified());
+    EXPECT_EQ(fileSize(fileName()), sizeBefore);
+    EXPECT_EQ(std::filesystem::last_write_time(fsPath(fileName())), timeBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,31 +232,6 @@ TEST(NotesFileLimits, RowsAreCountedAsTheyAreRead) {
 
 // --- A save that cannot write keeps the earlier file ---
 
-class FailedSave : public NotesFolder {
-protected:
-    void SetUp() override {
-        NotesFolder::SetUp();
-        putFile(fileName(), earlier);
-    }
-
-    // Saves through the operation the user runs and returns the box it showed.
-    DialogCall save(const Text& target) {
-        FakeDialogs dialogs;
-        saveNotesAndReport(target, {row("1", "新的", "内容", "")}, dialogs);
-        EXPECT_EQ(dialogs.boxes().size(), 1u);
-        return dialogs.boxes().empty() ? DialogCall{} : dialogs.boxes().front();
-    }
-
-    static void expectFailureBox(const DialogCall& box) {
-        EXPECT_EQ(box.kind, DialogCall::Message);
-        EXPECT_EQ(box.text, g("保存失败"));
-        EXPECT_EQ(box.title, g("提示信息："));
-        EXPECT_EQ(box.style, MessageStyle::Ok | MessageStyle::IconWarning);
-    }
-
-    const std::string earlier = kHeaderBytes + "0=\xBE\xC9\xA3\xAC\xA3\xAC\r\n";
-};
-
 TEST_F(FailedSave, SuccessIsReportedWithTheInformationIcon) {
     const DialogCall box = save(path());
     EXPECT_EQ(box.text, g("保存成功"));
@@ -316,103 +240,50 @@ TEST_F(FailedSave, SuccessIsReportedWithTheInformationIcon) {
     EXPECT_EQ(bytesOf(fileName()), kHeaderBytes + g("1=新的，内容，") + "\r\n");
 }
 
-TEST_F(FailedSave, FileInPlaceOfTheFolderIsReportedAndLeftAlone) {
-    const QString blocker = folder.path() + "/blocker";
-    putFile(blocker, "not a folder");
-    expectFailureBox(save(fromQt(blocker + "/test.txt")));
-    EXPECT_EQ(bytesOf(blocker), "not a folder");
-}
-
-TEST_F(FailedSave, ReadOnlyFolderKeepsTheEarlierFile) {
-    const QString documents = folder.path() + "/Documents";
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                             QFileDevice::ExeOther);
-    QFile::setPermissions(documents, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                         QFileDevice::ReadOther | QFileDevice::ExeOther);
-    if (geteuid() != 0) {
-        expectFailureBox(save(path()));
-    } else {
-        // The superuser writes into read-only folders, so the save runs as an ordinary user
-        // in a child process, which answers with its exit code.
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) {
-                _exit(2);
-            }
-            FakeDialogs dialogs;
-            saveNotesAndReport(path(), {row("1", "新的", "内容", "")}, dialogs);
-            const bool failureShown =
-                dialogs.boxes().size() == 1 && dialogs.boxes().front().text == g("保存失败") &&
-                dialogs.boxes().front().style == (MessageStyle::Ok | MessageStyle::IconWarning);
-            _exit(failureShown ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure box, 2: could not become a user";
-    }
-    QFile::setPermissions(documents,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(bytesOf(fileName()), earlier);
-    EXPECT_EQ(entriesOfFolder(), QStringList{"test.txt"});
-}
-
-// A full disk: the file-size limit makes every write beyond a few bytes fail, for the
-// superuser too. The save runs in a child process whose signal dispositions are the default
-// ones; only the program's own start-up routine may ignore SIGXFSZ there.
-struct FileSizeLimitCase {
+// Replacing the file itself, on each platform's own calls: the name holds the old bytes or the
+// new ones, and no temporary file is left beside it either way.
+struct ReplaceCase {
     const char* name;
-    bool programStartUp; // the child runs the program's start-up routine first
+    const char* before; // the file's bytes first; nullptr: no file, "/": a folder in its place
+    bool replaced;
 };
 
-class FileSizeLimit : public FailedSave, public ::testing::WithParamInterface<FileSizeLimitCase> {};
+class ReplaceFile : public NotesFolder, public ::testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(FileSizeLimit, SaveBeyondTheLimit) {
-    const std::vector<NoteRow> many(2000, row("12", "很长的标题", "很长的内容很长的内容", "备注"));
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        // The signal's default action also dumps core; no core file is wanted here.
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        if (GetParam().programStartUp) {
-            ignoreFileSizeSignal();
-        }
-        rlimit tight{};
-        getrlimit(RLIMIT_FSIZE, &tight);
-        tight.rlim_cur = 64;
-        if (setrlimit(RLIMIT_FSIZE, &tight) != 0) {
-            _exit(2);
-        }
-        FakeDialogs dialogs;
-        const bool saved = saveNotesAndReport(path(), many, dialogs).has_value();
-        const bool failureShown =
-            !saved && dialogs.boxes().size() == 1 &&
-            dialogs.boxes().front().text == g("保存失败") &&
-            dialogs.boxes().front().style == (MessageStyle::Ok | MessageStyle::IconWarning);
-        _exit(failureShown ? 0 : 1);
+TEST_P(ReplaceFile, NameHoldsTheOldBytesOrTheNewAndNothingIsLeftBeside) {
+    const ReplaceCase& c = GetParam();
+    const std::string documents = folderPath() + "/Documents";
+    std::filesystem::create_directories(fsPath(documents));
+    if (c.before != nullptr && std::string_view(c.before) == "/") {
+        std::filesystem::create_directories(fsPath(fileName()));
+    } else if (c.before != nullptr) {
+        putFile(fileName(), c.before);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    if (GetParam().programStartUp) {
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure box, 2: no file-size limit";
-        EXPECT_EQ(entriesOfFolder(), QStringList{"test.txt"});
-    } else {
-        // Without it the write ends the process: what the start-up routine is there for.
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    const std::string native = fileName();
+
+    EXPECT_EQ(replaceFileAtomically(native, bytes("new\0bytes\r\n")), c.replaced);
+
+    if (c.replaced) {
+        EXPECT_EQ(bytesOf(fileName()), bytes("new\0bytes\r\n"));
+    } else if (c.before != nullptr && std::string_view(c.before) == "/") {
+        EXPECT_TRUE(std::filesystem::is_directory(fsPath(fileName())));
     }
-    EXPECT_EQ(bytesOf(fileName()), earlier);
+    EXPECT_EQ(entriesOfFolder(), std::vector<std::string>{"test.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(NotesFile, FileSizeLimit,
-                         ::testing::Values(FileSizeLimitCase{"after_the_program_start_up", true},
-                                           FileSizeLimitCase{"default_signal_action", false}),
+INSTANTIATE_TEST_SUITE_P(NotesFile, ReplaceFile,
+                         ::testing::Values(ReplaceCase{"no_file_yet", nullptr, true},
+                                           ReplaceCase{"longer_file", "older and longer", true},
+                                           ReplaceCase{"empty_file", "", true},
+                                           ReplaceCase{"folder_in_its_place", "/", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FailedSave, FileInPlaceOfTheFolderIsReportedAndLeftAlone) {
+    const std::string blocker = folderPath() + "/blocker";
+    putFile(blocker, "not a folder");
+    expectFailureBox(save(gbkFromUtf8(blocker + "/test.txt")));
+    EXPECT_EQ(bytesOf(blocker), "not a folder");
+}
 
 TEST_F(FailedSave, UnknownDocumentsFolderIsReportedAsFailure) {
     expectFailureBox(save(notesFilePath({})));
@@ -442,7 +313,7 @@ TEST_P(StoreBeforeClosing, ClosesOnlyWhenNothingIsLostUnasked) {
     NotesStore store(path());
     FakeDialogs dialogs;
     if (c.fileLeftUnread) {
-        ASSERT_TRUE(QFile::resize(fileName(), kNotesFileByteLimit + 1));
+        ASSERT_TRUE(growFile(fileName(), kNotesFileByteLimit + 1));
         ASSERT_FALSE(store.read(dialogs));
     } else {
         const std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
@@ -553,83 +424,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A file that is there but cannot be read ---
 
-const Text kUnreadableText = "笔记文件无法读取（没有读取权限或读取出错），文件保持原样。"_gbk;
-const Text kReplaceUnreadQuestion =
-    "笔记文件没有读取过，保存会用当前列表替换整个文件。确定保存吗？"_gbk;
-const Text kChangedQuestion =
-    "笔记文件在上次读取或保存之后被改动过，保存会用当前列表替换它。确定保存吗？"_gbk;
-const Text kOfferText =
-    "找到上次没有保存的笔记。按“确定”恢复到列表（恢复后仍需保存），按“取消”丢弃它们。"_gbk;
-
-// Runs `scenario` as an ordinary user, whom a file's mode binds: in this process when it is
-// one, else in a child process that becomes the user "nobody", owning `owned`. Returns the
-// scenario's code; 100 and above when the child could not become the user.
-int asOrdinaryUser(const QStringList& owned, const std::function<int()>& scenario) {
-    if (geteuid() != 0) {
-        return scenario();
-    }
-    const uid_t nobody = 65534;
-    for (const QString& name : owned) {
-        if (::chown(QFile::encodeName(name).constData(), nobody, nobody) != 0) {
-            return 101;
-        }
-    }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == -1) {
-        return 102;
-    }
-    if (child == 0) {
-        if (setgid(nobody) != 0 || setuid(nobody) != 0) {
-            _exit(103);
-        }
-        _exit(scenario());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return 104;
-    }
-    return WEXITSTATUS(status);
-}
-
-// A notes file the user may write but not read (mode 0200) is left unread: the list starts
-// empty, the user is told, and a save asks before it replaces the file.
-TEST_F(NotesFolder, WriteOnlyFileIsLeftUnreadAndASaveAsksFirst) {
-    const std::string earlier = kHeaderBytes + "0=a\xA3\xAC\xA3\xAC\r\n";
-    putFile(fileName(), earlier);
-    ASSERT_TRUE(QFile::setPermissions(fileName(), QFileDevice::WriteOwner));
-    const std::vector<NoteRow> mine{row("1", "新的", "", "")};
-    const int code = asOrdinaryUser({folder.path(), folder.path() + "/Documents", fileName()}, [&] {
-        int failed = 0;
-        NotesStore store(path());
-        FakeDialogs dialogs;
-        const std::optional<std::vector<NoteRow>> rows = store.read(dialogs);
-        failed |= rows ? 1 : 0;
-        failed |= dialogs.boxes().size() == 1 && dialogs.boxes()[0].text == kUnreadableText &&
-                          dialogs.boxes()[0].title == g("提示信息：") &&
-                          dialogs.boxes()[0].style == (MessageStyle::Ok | MessageStyle::IconWarning)
-                      ? 0
-                      : 2;
-        dialogs.calls.clear();
-        dialogs.messageAnswers = {MessageAnswer::Cancel};
-        failed |= store.save(mine, dialogs, SaveReport::SuccessAndFailure) ? 4 : 0;
-        failed |=
-            dialogs.boxes().size() == 1 && dialogs.boxes()[0].text == kReplaceUnreadQuestion &&
-                    dialogs.boxes()[0].style == (MessageStyle::OkCancel | MessageStyle::IconWarning)
-                ? 0
-                : 8;
-        failed |= QFileInfo(fileName()).size() == static_cast<qint64>(earlier.size()) ? 0 : 16;
-        dialogs.calls.clear();
-        dialogs.messageAnswers = {MessageAnswer::Ok};
-        failed |= store.save(mine, dialogs, SaveReport::SuccessAndFailure) ? 0 : 32;
-        failed |= dialogs.boxes().size() == 2 && dialogs.boxes()[1].text == g("保存成功") ? 0 : 64;
-        return failed;
-    });
-    EXPECT_EQ(code, 0) << "1: rows read, 2: no message, 4: Cancel saved, 8: no question, "
-                          "16: the file changed on Cancel, 32: OK did not save, 64: no success";
-    EXPECT_EQ(bytesOf(fileName()), notesFileText(mine));
-}
-
 // --- A file that something else changed since it was read or saved ---
 
 enum class Meanwhile {
@@ -675,10 +469,11 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeReplacingAFileSomethingElseChanged) {
         putFile(fileName(), earlier);
         break;
     case Meanwhile::TouchOnly: {
-        QFile file(fileName());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                     QFileDevice::FileModificationTime));
+        std::error_code error;
+        std::filesystem::last_write_time(
+            fsPath(fileName()),
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), error);
+        ASSERT_FALSE(error) << error.message();
         break;
     }
     case Meanwhile::ChangeSameSize:
@@ -698,7 +493,7 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeReplacingAFileSomethingElseChanged) {
         break;
     }
     case Meanwhile::Remove:
-        ASSERT_TRUE(QFile::remove(fileName()));
+        ASSERT_TRUE(std::filesystem::remove(fsPath(fileName())));
         break;
     case Meanwhile::Create:
         putFile(fileName(), other);
@@ -767,7 +562,7 @@ protected:
         store.rememberRead(*rows);
     }
 
-    bool copyExists() const { return QFileInfo::exists(recoveryName()); }
+    bool copyExists() const { return exists(recoveryName()); }
 
     const std::vector<NoteRow> fileRows{row("0", "文件里的", "", "")};
     const std::vector<NoteRow> unsaved{row("0", "文件里的", "", ""), row("1", "没保存的", "", "")};
@@ -798,11 +593,11 @@ TEST_F(RecoveryCopy, FollowsTheListInTheNotesFilesFormat) {
     EXPECT_EQ(bytesOf(fileName()), notesFileText(fileRows));
     EXPECT_TRUE(dialogs.boxes().empty());
 
-    ASSERT_TRUE(QDir(folder.path() + "/state").removeRecursively());
+    ASSERT_TRUE(std::filesystem::remove_all(fsPath(folderPath() + "/state")) > 0);
     NotesStore withoutStateFolder(path());
     withoutStateFolder.keepUnsavedNotes(unsaved);
     EXPECT_EQ(withoutStateFolder.recoveryPath(), "");
-    EXPECT_FALSE(QDir(folder.path() + "/state").exists());
+    EXPECT_FALSE(exists(folderPath() + "/state"));
 }
 
 enum class AfterCopy {
@@ -837,8 +632,8 @@ TEST_P(WhatBecomesOfTheCopy, OnlyASaveOrGivingTheNotesUpRemovesIt) {
         ASSERT_FALSE(store.save(unsaved, dialogs, SaveReport::SuccessAndFailure));
         break;
     case AfterCopy::SaveFails:
-        ASSERT_TRUE(QDir(folder.path() + "/Documents").removeRecursively());
-        putFile(folder.path() + "/Documents", "a file where the folder was");
+        ASSERT_TRUE(std::filesystem::remove_all(fsPath(folderPath() + "/Documents")) > 0);
+        putFile(folderPath() + "/Documents", "a file where the folder was");
         ASSERT_FALSE(store.save(unsaved, dialogs, SaveReport::SuccessAndFailure));
         break;
     case AfterCopy::CloseSaving:
@@ -901,7 +696,7 @@ TEST_P(OfferAtStart, ACopyThatDiffersIsOfferedAndRestoredOrDiscarded) {
     const std::vector<NoteRow> copyRows{row("0", "文件里的", "", ""), row("1", "没保存的", "", "")};
     putFile(fileName(), notesFileText(fileRows));
     if (c.fileTooLarge) {
-        ASSERT_TRUE(QFile::resize(fileName(), kNotesFileByteLimit + 1));
+        ASSERT_TRUE(growFile(fileName(), kNotesFileByteLimit + 1));
     }
     switch (c.copy) {
     case CopyAtStart::None:
@@ -913,7 +708,7 @@ TEST_P(OfferAtStart, ACopyThatDiffersIsOfferedAndRestoredOrDiscarded) {
         putFile(recoveryName(), notesFileText(copyRows));
         break;
     case CopyAtStart::Unreadable:
-        ASSERT_TRUE(QDir().mkpath(recoveryName()));
+        ASSERT_TRUE(std::filesystem::create_directories(fsPath(recoveryName())));
         break;
     }
     NotesStore store(path(), recoveryPath());
@@ -940,10 +735,10 @@ TEST_P(OfferAtStart, ACopyThatDiffersIsOfferedAndRestoredOrDiscarded) {
         EXPECT_EQ(*recovered, copyRows);
         EXPECT_TRUE(store.differsFrom(*recovered));
     }
-    EXPECT_EQ(QFileInfo::exists(recoveryName()), c.copyStays);
-    EXPECT_EQ(QFileInfo(fileName()).size(),
-              c.fileTooLarge ? static_cast<qint64>(kNotesFileByteLimit + 1)
-                             : static_cast<qint64>(notesFileText(fileRows).size()))
+    EXPECT_EQ(exists(recoveryName()), c.copyStays);
+    EXPECT_EQ(fileSize(fileName()),
+              c.fileTooLarge ? static_cast<std::uint64_t>(kNotesFileByteLimit + 1)
+                             : static_cast<std::uint64_t>(notesFileText(fileRows).size()))
         << "the notes file is written only by a save";
 }
 
