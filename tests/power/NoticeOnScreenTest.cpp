@@ -123,8 +123,10 @@ TEST_P(NoticeOnScreenTest, TextIsDrawnFromTheFirstLookAndTheNoticeClosesOnTime) 
         EXPECT_GT(look.colours, 2) << "one colour at " << look.atMs << " ms";
         EXPECT_GT(look.darkPixels, 30) << "no letters at " << look.atMs << " ms";
     }
+    // Each look grabs the screen on the event loop, so a closing tick that falls due during a
+    // grab runs when the grab ends: up to one grab late (a few tens of milliseconds on Xvfb).
     EXPECT_GE(closedAtMs, notice.timeoutMs - 50);
-    EXPECT_LE(closedAtMs, notice.timeoutMs + 50);
+    EXPECT_LE(closedAtMs, notice.timeoutMs + 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
