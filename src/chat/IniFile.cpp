@@ -1,5 +1,6 @@
 #include "chat/IniFile.h"
 
+#include "chat/HexDigit.h"
 #include "common/GbkCodec.h"
 
 #include <array>
@@ -88,19 +89,6 @@ bool readLine(std::string_view data, std::size_t& pos, Line& line) {
     return line.length > 0;
 }
 
-int hexValue(char16_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A section or key name: "\" stands for "/", "%XX" and "%UXXXX" for the character of that code.
 std::u16string unescapedKey(std::string_view key) {
     const std::u16string decoded = utf16FromUtf8(key);
@@ -126,7 +114,7 @@ std::u16string unescapedKey(std::string_view key) {
         unsigned code = 0;
         bool ok = first + digits <= decoded.size();
         for (std::size_t k = 0; ok && k < digits; ++k) {
-            const int digit = hexValue(decoded[first + k]);
+            const int digit = hexDigitValue(decoded[first + k]);
             ok = digit >= 0;
             code = code << 4 | static_cast<unsigned>(digit);
         }
@@ -236,7 +224,7 @@ Value unescapedValue(std::string_view str) {
             }
             if (escaped == 'x' || (escaped >= '0' && escaped <= '7')) {
                 const bool hex = escaped == 'x';
-                if (hex && (i >= str.size() || hexValue(static_cast<char16_t>(str[i])) < 0)) {
+                if (hex && (i >= str.size() || hexDigitValue(static_cast<char16_t>(str[i])) < 0)) {
                     if (i >= str.size()) {
                         ended = true;
                         break;
@@ -246,7 +234,7 @@ Value unescapedValue(std::string_view str) {
                 }
                 char16_t code = hex ? 0 : static_cast<char16_t>(escaped - '0');
                 while (i < str.size()) {
-                    const int digit = hex ? hexValue(static_cast<char16_t>(str[i]))
+                    const int digit = hex ? hexDigitValue(static_cast<char16_t>(str[i]))
                                           : (str[i] >= '0' && str[i] <= '7' ? str[i] - '0' : -1);
                     if (digit < 0) {
                         break;

@@ -1,21 +1,6 @@
 #include "chat/IpAddress.h"
 
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
+#include "chat/HexDigit.h"
 
 bool isIpv4Address(std::string_view text) {
     int octets = 0;
@@ -69,7 +54,7 @@ bool isIpv6Address(std::string_view text) {
     unsigned value = 0;
     while (i < text.size()) {
         const char c = text[i++];
-        if (const int digit = hexDigit(c); digit >= 0) {
+        if (const int digit = hexDigitValue(static_cast<unsigned char>(c)); digit >= 0) {
             if (digits == 4) {
                 return false;
             }

@@ -5,9 +5,16 @@
 #include "common/GbkCodec.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <string>
+#include <vector>
 
 // GBK text to Qt's text. A byte sequence that is no character shows as U+FFFD.
 QString toQt(std::string_view gbk);
 // Qt's text to GBK. A lone surrogate, which no encoding can carry, becomes "?".
 Text fromQt(QStringView text, OutsideGbk outside = OutsideGbk::FourByteForm);
+
+// Qt's file names as the operating system names them (its 8-bit file-name encoding).
+std::vector<std::string> nativeNames(const QStringList& names);

@@ -1,27 +1,10 @@
 #include "power/ModuleSoundPlayer.h"
 
+#include "common/Codec.h"
 #include "common/ProgramModule.h"
 
-#include <QFile>
-
-#include <string>
-#include <vector>
-
-namespace {
-
-// The folders' native names, as Qt names files.
-std::vector<std::string> nativeFolders(const QStringList& folders) {
-    std::vector<std::string> natives;
-    for (const QString& folder : folders) {
-        natives.push_back(QFile::encodeName(folder).toStdString());
-    }
-    return natives;
-}
-
-} // namespace
-
 ModuleSoundPlayer::ModuleSoundPlayer(const QStringList& folders)
-    : module_(std::make_unique<ProgramModule>(kModuleFileName, nativeFolders(folders))) {}
+    : module_(std::make_unique<ProgramModule>(kModuleFileName, nativeNames(folders))) {}
 
 // The player goes before the module object; the module itself stays loaded.
 ModuleSoundPlayer::~ModuleSoundPlayer() = default;
