@@ -10,6 +10,7 @@
 #include "chat/ChatConversation.h"
 #include "chat/CurlGlobal.h"
 #include "chat/CurlHttpRequest.h"
+#include "chat/QtUiThreadPoster.h"
 #include "common/Clock.h"
 
 #include <QCoreApplication>
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     int replies = 0;
     auto conversation = std::make_unique<ChatConversation>(
         ChatbotEndpoint{server.hostAndPort(), "0123456789abcdef0123456789abcdef", "abc123def456"},
-        makeCurlRequest, clock, [&replies](const Text&) { ++replies; });
+        makeCurlRequest, clock, std::make_unique<QtUiThreadPoster>(),
+        [&replies](const Text&) { ++replies; });
 
     Gaps idle;
     Gaps loaded;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const QStringList moduleFolders{QApplication::applicationDirPath(),
                                     QString::fromUtf8(QUORVELL_MODULE_DIR)};
     ModuleSoundPlayer sound(moduleFolders);
-    HttpModule http(moduleFolders);
+    HttpModule http(nativeNames(moduleFolders));
     // Deleted files go to the desktop's trash; the home trash lies in the user's data folder.
     FreedesktopTrash trash(
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))

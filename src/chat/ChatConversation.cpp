@@ -5,8 +5,6 @@
 #include "chat/WebRequest.h"
 #include "common/Clock.h"
 
-#include <QObject>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,17 +25,18 @@ struct ChatConversation::Link {
     std::condition_variable idle;
     int inFlight = 0;
     // Both null once the conversation is gone; guarded by `mutex`.
-    QObject* receiver = nullptr;
+    UiThreadPoster* uiThread = nullptr;
     ChatConversation* conversation = nullptr;
 };
 
 ChatConversation::ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest,
-                                   Clock& clock, std::function<void(const Text& entry)> appendEntry,
+                                   Clock& clock, std::unique_ptr<UiThreadPoster> uiThread,
+                                   std::function<void(const Text& entry)> appendEntry,
                                    std::chrono::milliseconds requestLimit)
     : endpoint_(std::move(endpoint)), makeRequest_(std::move(makeRequest)), clock_(clock),
       appendEntry_(std::move(appendEntry)), requestLimit_(requestLimit),
-      receiver_(std::make_unique<QObject>()), link_(std::make_shared<Link>()) {
-    link_->receiver = receiver_.get();
+      uiThread_(std::move(uiThread)), link_(std::make_shared<Link>()) {
+    link_->uiThread = uiThread_.get();
     link_->conversation = this;
 }
 
@@ -45,11 +44,11 @@ ChatConversation::~ChatConversation() {
     link_->abandoned = true;
     {
         const std::lock_guard lock(link_->mutex);
-        link_->receiver = nullptr;
+        link_->uiThread = nullptr;
         link_->conversation = nullptr;
     }
     waitForWorkers(kLeaveNetworkWait);
-    // Replies already queued go with the receiver, undelivered.
+    // Replies already posted go with the poster, undelivered.
 }
 
 ChatNicknames& ChatConversation::nicknames() {
@@ -114,17 +113,14 @@ void ChatConversation::runWorker(const std::shared_ptr<Link>& link, const Text& 
 }
 
 void ChatConversation::deliver(Link& link, Text nickname, Text reply) {
-    // Posting under the lock: the receiver cannot be destroyed meanwhile, and replies are
-    // queued in the order they arrive.
+    // Posting under the lock: the poster cannot be destroyed meanwhile, and replies are
+    // posted in the order they arrive.
     const std::lock_guard lock(link.mutex);
-    if (!link.receiver) {
+    if (!link.uiThread) {
         return;
     }
-    QMetaObject::invokeMethod(
-        link.receiver,
-        [conversation = link.conversation, nickname = std::move(nickname),
-         reply = std::move(reply)] { conversation->appendReply(nickname, reply); },
-        Qt::QueuedConnection);
+    link.uiThread->post([conversation = link.conversation, nickname = std::move(nickname),
+                         reply = std::move(reply)] { conversation->appendReply(nickname, reply); });
 }
 
 void ChatConversation::appendReply(const Text& nickname, const Text& reply) {

@@ -1,7 +1,7 @@
 #pragma once
 // The conversation with the chatbot service. A send gives the user's transcript entry at once
 // and hands the message to a worker; the worker asks the service and hands the robot's entry
-// to the thread that made the conversation (the user-interface thread) as one queued call, so
+// to the user-interface thread through the front end's poster as one posted call, so
 // entries arrive in the order the replies do and the caller never waits for the network. At
 // most kMaxRequests workers ask at once: a message sent beyond that waits in line for the
 // first one free, so however many messages a hanging service holds, the program keeps its
@@ -9,6 +9,7 @@
 
 #include "chat/ChatNicknames.h"
 #include "chat/ChatbotEndpoint.h"
+#include "chat/UiThreadPoster.h"
 #include "chat/WorkerPool.h"
 #include "common/Text.h"
 
@@ -17,7 +18,6 @@
 #include <memory>
 
 class Clock;
-class QObject;
 
 class ChatConversation {
 public:
@@ -26,12 +26,13 @@ public:
     // Requests that run at once at most.
     static constexpr int kMaxRequests = 4;
 
-    // `appendEntry` runs on the constructing thread, once per reply. Each request ends within
-    // `requestLimit`, even when the service keeps sending a byte now and then: the robot's
-    // entry then says that no answer came. A failed request gives a line saying why, a
+    // `appendEntry` runs on `uiThread`'s thread (the constructing one), once per reply. Each
+    // request ends within `requestLimit`, even when the service keeps sending a byte now and then:
+    // the robot's entry then says that no answer came. A failed request gives a line saying why, a
     // successful one the reply, even an empty one. `makeRequest` is called on the sending
     // thread, before the message's worker starts.
     ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest, Clock& clock,
+                     std::unique_ptr<UiThreadPoster> uiThread,
                      std::function<void(const Text& entry)> appendEntry,
                      std::chrono::milliseconds requestLimit = kRequestLimit);
     // Workers still asking are told to stop and deliver nothing, and messages still waiting
@@ -49,7 +50,7 @@ public:
     // Messages whose worker has not finished yet, those waiting for a free worker included.
     int workersInFlight() const;
     // Waits, without running events, until every worker has finished (its reply, if any, is
-    // then queued) or `limit` has passed; true when none is left.
+    // then posted) or `limit` has passed; true when none is left.
     bool waitForWorkers(std::chrono::milliseconds limit) const;
 
 private:
@@ -64,7 +65,7 @@ private:
     Clock& clock_;
     std::function<void(const Text&)> appendEntry_;
     std::chrono::milliseconds requestLimit_;
-    std::unique_ptr<QObject> receiver_;
+    std::unique_ptr<UiThreadPoster> uiThread_;
     std::shared_ptr<Link> link_;
     WorkerPool workers_{kMaxRequests};
 };

@@ -3,6 +3,7 @@
 #include "chat/ChatConversation.h"
 #include "chat/ChatText.h"
 #include "chat/EditBoxText.h"
+#include "chat/QtUiThreadPoster.h"
 #include "common/Codec.h"
 #include "common/Dialogs.h"
 #include "common/FormLayout.h"
@@ -17,7 +18,7 @@ ChatPage::ChatPage(Dialogs& dialogs, Clock& clock, ChatbotEndpoint endpoint,
                    ChatRequestFactory makeRequest, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs),
       conversation_(std::make_unique<ChatConversation>(
-          std::move(endpoint), std::move(makeRequest), clock,
+          std::move(endpoint), std::move(makeRequest), clock, std::make_unique<QtUiThreadPoster>(),
           [this](const Text& entry) { appendToTranscript(entry); })) {
     setObjectName("有待完善");
     编辑框7 = placeControl(new QPlainTextEdit(this), "编辑框7", 2, 10, 432, 142);

@@ -1,10 +1,9 @@
 #include "chat/HttpModule.h"
 
-#include "common/Codec.h"
 #include "common/ProgramModule.h"
 
-HttpModule::HttpModule(const QStringList& folders)
-    : module_(std::make_unique<ProgramModule>(kModuleFileName, nativeNames(folders))) {}
+HttpModule::HttpModule(std::vector<std::string> folders)
+    : module_(std::make_unique<ProgramModule>(kModuleFileName, std::move(folders))) {}
 
 HttpModule::~HttpModule() = default;
 

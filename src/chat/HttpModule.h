@@ -5,12 +5,12 @@
 
 #include "chat/HttpRequest.h"
 
-#include <QStringList>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class ProgramModule;
 
@@ -23,8 +23,8 @@ public:
     // HttpRequest*(const std::atomic<bool>* stop, long long transferLimitMs), or null.
     static constexpr char kNewRequestSymbol[] = "quorvellNewHttpRequest";
 
-    // The module is looked for in `folders`, in order.
-    explicit HttpModule(const QStringList& folders);
+    // The module is looked for in `folders` (native names), in order.
+    explicit HttpModule(std::vector<std::string> folders);
     ~HttpModule();
     HttpModule(const HttpModule&) = delete;
     HttpModule& operator=(const HttpModule&) = delete;

@@ -11,6 +11,7 @@
 #include "chat/CurlHttpRequest.h"
 #include "chat/EditBoxText.h"
 #include "chat/HttpModule.h"
+#include "chat/QtUiThreadPoster.h"
 #include "common/Codec.h"
 
 #include <QDir>
@@ -549,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The program's request objects come from the HTTP module (libcurl), loaded when the first
 // message goes; without the module the robot says the request was not sent.
 TEST_F(ChatTransportTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
-    HttpModule http({QStringLiteral("/no/such/folder"), QStringLiteral(QUORVELL_HTTP_MODULE_DIR)});
+    HttpModule http({"/no/such/folder", QUORVELL_HTTP_MODULE_DIR});
     openPage(endpoint(), [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
         return http.makeRequest(stop, limit);
     });
@@ -573,7 +574,7 @@ TEST_F(ChatTransportTest, HttpModuleIsLoadedByTheFirstMessageAndCarriesIt) {
 }
 
 TEST_F(ChatTransportTest, WithoutTheHttpModuleTheRobotSaysTheRequestWasNotSent) {
-    HttpModule http({QStringLiteral("/no/such/folder"), QString()});
+    HttpModule http({"/no/such/folder", ""});
     openPage(endpoint(), [&http](const std::atomic<bool>* stop, std::chrono::milliseconds limit) {
         return http.makeRequest(stop, limit);
     });
@@ -621,7 +622,7 @@ TEST_F(ChatTransportTest, FourHundredMessagesToAHangingServiceKeepThreadsAndDesc
     const int descriptorsBefore = entriesOf("/proc/self/fd");
     std::vector<Text> entries;
     auto conversation = std::make_unique<ChatConversation>(
-        endpoint(), makeCurlRequest, clock,
+        endpoint(), makeCurlRequest, clock, std::make_unique<QtUiThreadPoster>(),
         [&entries](const Text& entry) { entries.push_back(entry); });
     for (int i = 0; i < kMessages; ++i) {
         conversation->send("hang " + std::to_string(i));
@@ -649,7 +650,7 @@ TEST_F(ChatTransportTest, ServiceThatDripsBytesIsCutOffAtTheRequestLimit) {
     constexpr std::chrono::milliseconds kLimit{1000};
     std::vector<Text> entries;
     ChatConversation conversation(
-        endpoint(), makeCurlRequest, clock,
+        endpoint(), makeCurlRequest, clock, std::make_unique<QtUiThreadPoster>(),
         [&entries](const Text& entry) { entries.push_back(entry); }, kLimit);
     const auto start = std::chrono::steady_clock::now();
     conversation.send("drip");
