@@ -1,9 +1,6 @@
 #include "LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "LocalSockets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,33 +28,13 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-int boundSocket(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address = loopback(0);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
 // Reads the head and the body (by Content-Length) of one request.
-bool readRequest(int socket, ReceivedRequest& request) {
+bool readRequest(LocalSocket socket, ReceivedRequest& request) {
     std::string data;
     char buffer[16384];
     std::size_t headEnd = std::string::npos;
     while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+        const long got = receiveSome(socket, buffer, sizeof buffer);
         if (got <= 0 || data.size() > kMaxHead) {
             return false;
         }
@@ -90,7 +67,7 @@ bool readRequest(int socket, ReceivedRequest& request) {
     }
     request.body = data.substr(headEnd + 4);
     while (request.body.size() < contentLength) {
-        const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+        const long got = receiveSome(socket, buffer, sizeof buffer);
         if (got <= 0) {
             return false;
         }
@@ -117,7 +94,7 @@ bool LocalHttpServer::Reply::send(std::string_view bytes) {
         if (server_.stopping_) {
             return false;
         }
-        const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const long sent = sendSome(socket_, bytes.data(), bytes.size());
         if (sent <= 0) {
             return false;
         }
@@ -133,8 +110,8 @@ bool LocalHttpServer::Reply::pause(int ms) {
 }
 
 LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
-    listener_ = boundSocket(port_);
-    ::listen(listener_, 64);
+    listener_ = boundLoopbackSocket(port_);
+    listenOn(listener_);
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -142,14 +119,14 @@ LocalHttpServer::~LocalHttpServer() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (const int socket : sockets_) {
-            ::shutdown(socket, SHUT_RDWR);
+        for (const LocalSocket socket : sockets_) {
+            shutDown(socket);
         }
     }
     stopped_.notify_all();
-    ::shutdown(listener_, SHUT_RDWR);
+    stopListening(listener_);
     acceptor_.join();
-    ::close(listener_);
+    releaseListener(listener_);
     for (std::thread& worker : workers_) {
         worker.join();
     }
@@ -176,14 +153,14 @@ std::string LocalHttpServer::response(int status, std::string_view body, std::st
 
 void LocalHttpServer::acceptLoop() {
     for (;;) {
-        const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket < 0) {
+        const LocalSocket socket = acceptConnection(listener_);
+        if (socket == kNoSocket) {
             return;
         }
         ++connections_;
         const std::lock_guard lock(mutex_);
         if (stopping_) {
-            ::close(socket);
+            closeSocket(socket);
             return;
         }
         sockets_.push_back(socket);
@@ -191,7 +168,7 @@ void LocalHttpServer::acceptLoop() {
     }
 }
 
-void LocalHttpServer::serve(int socket) {
+void LocalHttpServer::serve(LocalSocket socket) {
     ReceivedRequest request;
     if (readRequest(socket, request)) {
         {
@@ -202,14 +179,14 @@ void LocalHttpServer::serve(int socket) {
         handler_(request, reply);
     }
     const std::lock_guard lock(mutex_);
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
+    shutDown(socket);
+    closeSocket(socket);
     sockets_.erase(std::find(sockets_.begin(), sockets_.end(), socket));
 }
 
 int closedLocalPort() {
     int port = 0;
-    ::close(boundSocket(port));
+    closeSocket(boundLoopbackSocket(port));
     return port;
 }
 

@@ -3,6 +3,8 @@
 // by the test's handler on a thread of its own, and is then closed. Stopping it (the
 // destructor) interrupts handlers that are still pausing or sending.
 
+#include "LocalSockets.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -34,9 +36,9 @@ public:
 
     private:
         friend class LocalHttpServer;
-        Reply(LocalHttpServer& server, int socket) : server_(server), socket_(socket) {}
+        Reply(LocalHttpServer& server, LocalSocket socket) : server_(server), socket_(socket) {}
         LocalHttpServer& server_;
-        int socket_;
+        LocalSocket socket_;
     };
     using Handler = std::function<void(const ReceivedRequest&, Reply&)>;
 
@@ -60,16 +62,16 @@ public:
 
 private:
     void acceptLoop();
-    void serve(int socket);
+    void serve(LocalSocket socket);
 
     Handler handler_;
-    int listener_ = -1;
+    LocalSocket listener_ = kNoSocket;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
-    std::vector<int> sockets_;
+    std::vector<LocalSocket> sockets_;
     std::vector<std::thread> workers_;
     std::vector<ReceivedRequest> requests_;
     std::thread acceptor_;

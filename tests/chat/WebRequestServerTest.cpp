@@ -1,10 +1,11 @@
-// The web request routine over libcurl against real servers on 127.0.0.1.
+// The web request routine over the platform's request object (libcurl, WinHTTP) against real
+// servers on 127.0.0.1.
 
 #include "LocalHttpServer.h"
-#include "chat/CurlHttpRequest.h"
+#include "PlatformHttpRequest.h"
 #include "chat/WebRequest.h"
 #include "chat/WebRequestText.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,14 @@ TEST(WebRequestServerTest, PrintableQueryCharactersReachTheServerAsTyped) {
     webRequest(server.url("/q?") + printable + "#fragment", {.statusCode = &status});
     EXPECT_EQ(status, 200);
     ASSERT_EQ(server.requests().size(), 1u);
+    if (runningUnderWine()) {
+        // Wine's WinHTTP escapes these bytes even when asked not to; Windows' sends them as
+        // given.
+        EXPECT_EQ(server.requests()[0].target,
+                  "/q?!%22$%&'()*+,-./0123456789:;%3C=%3E?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                  "%5B%5C%5D%5E_%60abcdefghijklmnopqrstuvwxyz%7B%7C%7D~");
+        return;
+    }
     EXPECT_EQ(server.requests()[0].target, "/q?" + printable);
 }
 
@@ -316,7 +325,7 @@ TEST(WebRequestServerTest, ServerThatDripsOneByteEveryTwoSecondsIsCutOffAtTheTra
         for (int i = 0; i < 8 && reply.send("x") && reply.pause(2000); ++i) {
         }
     });
-    const auto request = CurlHttpRequest::create(nullptr, std::chrono::seconds(3));
+    const auto request = makePlatformRequest(nullptr, std::chrono::seconds(3));
     ASSERT_TRUE(request);
     Text headers = "untouched";
     int status = -1;
@@ -350,7 +359,7 @@ TEST(WebRequestServerTest, HundredMegabyteAnswerIsCutAtTheCap) {
     });
     int status = 0;
     const std::string body = webRequest(server.url("/big"), {.statusCode = &status});
-    EXPECT_EQ(body.size(), CurlHttpRequest::kBodyCap);
+    EXPECT_EQ(body.size(), kPlatformBodyCap);
     EXPECT_EQ(body.size(), std::size_t{16} * 1024 * 1024);
     EXPECT_EQ(status, 200);
 }
@@ -381,7 +390,10 @@ TEST(WebRequestServerTest, ProxyGetsTheRequestWithBasicAuthorization) {
               "via proxy");
     ASSERT_EQ(proxy.requests().size(), 1u);
     const ReceivedRequest request = proxy.requests()[0];
-    EXPECT_EQ(request.target, "http://target.invalid/page?q=1");
+    // WinHTTP names the default port in the proxy's request line; libcurl leaves it out.
+    EXPECT_TRUE(request.target == "http://target.invalid/page?q=1" ||
+                request.target == "http://target.invalid:80/page?q=1")
+        << request.target;
     EXPECT_EQ(request.headerValues("Proxy-Authorization"),
               std::vector<std::string>{"Basic " + base64Encode("user:secret")});
 }
@@ -395,7 +407,7 @@ TEST(WebRequestServerTest, StopFlagEndsARunningExchangeAtOnce) {
     });
     std::atomic<bool> stop{false};
     SteadyClock::time_point stopped;
-    const auto request = CurlHttpRequest::create(&stop);
+    const auto request = makePlatformRequest(&stop);
     ASSERT_TRUE(request);
     std::thread stopper([&] {
         received.get_future().wait_for(std::chrono::seconds(5));
@@ -411,7 +423,7 @@ TEST(WebRequestServerTest, StopFlagEndsARunningExchangeAtOnce) {
 
 TEST(WebRequestServerTest, RequestObjectRefusesHeaderLinesThatWouldSplit) {
     LocalHttpServer server(answering(LocalHttpServer::response(200, "")));
-    const auto request = CurlHttpRequest::create();
+    const auto request = makePlatformRequest();
     request->open("GET", server.url("/"), false);
     request->setRequestHeader("X-Good", "1");
     request->setRequestHeader("X-Bad", "1\r\nX-Injected: 1");
