@@ -30,7 +30,7 @@ struct ChatConversation::Link {
 };
 
 ChatConversation::ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest,
-                                   Clock& clock, std::unique_ptr<UiThreadPoster> uiThread,
+                                   const Clock& clock, std::unique_ptr<UiThreadPoster> uiThread,
                                    std::function<void(const Text& entry)> appendEntry,
                                    std::chrono::milliseconds requestLimit)
     : endpoint_(std::move(endpoint)), makeRequest_(std::move(makeRequest)), clock_(clock),

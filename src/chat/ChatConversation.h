@@ -31,7 +31,7 @@ public:
     // the robot's entry then says that no answer came. A failed request gives a line saying why, a
     // successful one the reply, even an empty one. `makeRequest` is called on the sending
     // thread, before the message's worker starts.
-    ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest, Clock& clock,
+    ChatConversation(ChatbotEndpoint endpoint, ChatRequestFactory makeRequest, const Clock& clock,
                      std::unique_ptr<UiThreadPoster> uiThread,
                      std::function<void(const Text& entry)> appendEntry,
                      std::chrono::milliseconds requestLimit = kRequestLimit);
@@ -62,7 +62,7 @@ private:
 
     ChatbotEndpoint endpoint_;
     ChatRequestFactory makeRequest_;
-    Clock& clock_;
+    const Clock& clock_;
     std::function<void(const Text&)> appendEntry_;
     std::chrono::milliseconds requestLimit_;
     std::unique_ptr<UiThreadPoster> uiThread_;

@@ -4,6 +4,7 @@
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
 #include "win32/app/FormPictures.h"
+#include "win32/chat/ChatPage.h"
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/common/WindowPlacement.h"
@@ -117,10 +118,16 @@ void MainWindow::buildForm() {
     auto power = std::make_unique<PowerPage>(选择夹2.handle(), controlFont_.handle());
     powerPage_ = power.get();
     pages_[0] = std::move(power);
-    for (int index = 1; index < 5; ++index) {
+    for (int index = 1; index < 4; ++index) {
         pages_[static_cast<std::size_t>(index)] =
             std::make_unique<FormPage>(选择夹2.handle(), index, kPageColour);
     }
+    auto chat = std::make_unique<ChatPage>(选择夹2.handle(), controlFont_.handle(),
+                                           services_.dialogs, services_.clock,
+                                           services_.chatEndpoint, services_.makeChatRequest);
+    chatPage_ = chat.get();
+    chatPage_->writeHelpText();
+    pages_[4] = std::move(chat);
     auto settings = std::make_unique<SettingsPage>(选择夹2.handle(), controlFont_.handle(), self);
     settingsPage_ = settings.get();
     pages_[5] = std::move(settings);

@@ -5,6 +5,7 @@
 
 #include "app/Navigation.h"
 #include "app/TrayEvents.h"
+#include "chat/ChatbotEndpoint.h"
 #include "win32/app/FormPictures.h"
 #include "win32/app/TrayIcon.h"
 #include "win32/common/FormTimer.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class ChatPage;
 class Clock;
 class PowerPage;
 class ProgramState;
@@ -51,6 +53,10 @@ struct MainWindowServices {
     FormTimerHost& timers;
     std::function<void()> endProgram;
     HICON icon = nullptr; // the tray's; none gives an empty icon
+    // The chatbot service the chat page asks, and its request objects (none: every message
+    // says it was not sent).
+    ChatbotEndpoint chatEndpoint{};
+    ChatRequestFactory makeChatRequest{};
 };
 
 class MainWindow : public ProgramWindow {
@@ -77,6 +83,7 @@ public:
     const FormPage& page(Page page) const { return *pages_[static_cast<std::size_t>(page)]; }
     PowerPage& powerPage() const { return *powerPage_; }
     SettingsPage& settingsPage() const { return *settingsPage_; }
+    ChatPage& chatPage() const { return *chatPage_; }
 
     // In the order of kPageButtons: 超级按钮1, 2, 3, 5, 6, 4.
     std::array<OwnerDrawnButton, 6> pageButtons{};
@@ -108,5 +115,6 @@ private:
     std::array<std::unique_ptr<FormPage>, 6> pages_;
     PowerPage* powerPage_ = nullptr;
     SettingsPage* settingsPage_ = nullptr;
+    ChatPage* chatPage_ = nullptr;
     bool closed_ = false;
 };

@@ -1,11 +1,13 @@
 // Quorvell for Windows: a small desktop time assistant.
 
+#include "chat/BuiltInChatbot.h"
 #include "common/Clock.h"
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/ResourceIds.h"
 #include "win32/app/SplashWindow.h"
+#include "win32/chat/WinHttpRequest.h"
 #include "win32/common/FormTimer.h"
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
@@ -53,7 +55,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
     SplashWindow splash(dialogs, timers, [&] {
-        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon});
+        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon,
+                           builtInChatbotEndpoint(), makeWinHttpRequest});
         window.runModal();
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.
