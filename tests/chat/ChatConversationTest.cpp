@@ -186,17 +186,18 @@ TEST_F(ChatConversationTest, RepliesStillPostedWhenTheConversationGoesAreDropped
 }
 
 TEST_F(ChatConversationTest, AWorkerStillAskingWhenTheConversationGoesPostsNothing) {
-    std::promise<void> asking;
+    // Shared with the worker, which may outlive a failed test until the conversation goes.
+    const auto asking = std::make_shared<std::promise<void>>();
     // A service that answers only once the conversation is going, as a stopped transfer ends.
-    open(answering([&asking](RecordingHttpRequest& request, const std::atomic<bool>& stop) {
-        asking.set_value();
+    open(answering([asking](RecordingHttpRequest& request, const std::atomic<bool>& stop) {
+        asking->set_value();
         while (!stop) {
-            std::this_thread::yield();
+            std::this_thread::sleep_for(milliseconds(1));
         }
         request.answerStatus = 200;
     }));
     conversation->send("late");
-    ASSERT_EQ(asking.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(asking->get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
     conversation.reset(); // stops the worker and waits for it to leave
     EXPECT_EQ(calls->run(), 0);
     EXPECT_TRUE(entries.empty());

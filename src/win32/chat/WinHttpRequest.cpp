@@ -336,8 +336,8 @@ bool HopRunner::await(DWORD expected, Phase phase) {
         if (!connected) {
             // Resolving and connecting are one phase here; each keeps its own budget.
             if (settings.resolveMs > 0 && settings.connectMs > 0 &&
-                now - started_ >
-                    std::chrono::milliseconds(settings.resolveMs + settings.connectMs)) {
+                now - started_ > std::chrono::milliseconds(settings.resolveMs) +
+                                     std::chrono::milliseconds(settings.connectMs)) {
                 return false;
             }
             continue;
