@@ -1,6 +1,7 @@
 // Quorvell for Windows: a small desktop time assistant.
 
 #include "chat/BuiltInChatbot.h"
+#include "chat/ChatbotSettings.h"
 #include "common/Clock.h"
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
@@ -56,7 +57,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     SplashWindow splash(dialogs, timers, [&] {
         MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon,
-                           builtInChatbotEndpoint(), makeWinHttpRequest});
+                           chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
+                           makeWinHttpRequest});
         window.runModal();
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.
