@@ -4,10 +4,12 @@
 #include "FakeClock.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
+#include "common/GbkCodec.h"
 #include "common/NativePath.h"
 #include "common/ProgramState.h"
 #include "settings/SkinBlobs.h"
 #include "settings/SkinLibrary.h"
+#include "settings/SkinLocation.h"
 #include "settings/SkinSchemes.h"
 #include "skinlib/SkinFormat.h"
 #include "skinlib/SkinPalette.h"
@@ -21,17 +23,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The skin library this build put beside the test program, by its GBK path.
-Text builtSkinLibrary() {
+namespace fs = std::filesystem;
+
+// The folder of the test program, where this build put SkinH_EL.dll, by its GBK path.
+Text testFolder() {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    Text path = program;
-    return path.substr(0, path.find_last_of('\\') + 1) + "SkinH_EL.dll";
+    const Text path = program;
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+Text builtSkinLibrary() {
+    return testFolder() + "\\SkinH_EL.dll";
 }
 
 std::string blobOf(const SkinSchemeSpec& scheme) {
@@ -232,5 +244,127 @@ TEST_F(SkinLook, TheExportRefusesBadArgumentsWithANonZeroResult) {
     EXPECT_EQ(askColours(page().handle(), WM_CTLCOLORSTATIC, page().分组框1.handle()).brush,
               colourOf(kSkinSchemes[2], SkinColourRole::Window));
 }
+
+// ---- the scheme buttons of the settings page, with the library found by the program's rule
+
+fs::path pathOf(const Text& gbk) {
+    const std::string utf8 = utf8FromGbk(gbk);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+Text gbkOf(const fs::path& path) {
+    const std::u8string name = path.u8string();
+    return gbkFromUtf8(std::string(name.begin(), name.end()));
+}
+
+// An empty folder of the test's own, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder()
+        : path_(fs::temp_directory_path() /
+                ("quorvell-skin-page-" + std::to_string(GetCurrentProcessId()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    Text gbk() const { return gbkOf(path_); }
+
+private:
+    fs::path path_;
+};
+
+class SchemeButtons : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SkinLibrary library;
+        library.applySkin(builtSkinLibrary(), std::string(), nullptr, 0, 0, 0);
+    }
+
+    // The main window of a program in `programFolder`, with an empty system directory.
+    void open(const Text& programFolder, const Text& defaultPath) {
+        ProgramPaths paths;
+        paths.programDir = programFolder;
+        paths.systemLibraryDir = system.gbk();
+        paths.skinDefaultPath = defaultPath;
+        window = std::make_unique<MainWindow>(MainWindowServices{
+            dialogs, clock, state, timers, [] {}, nullptr, paths, locateSkinLibrary(paths, {})});
+    }
+    SettingsPage& page() { return window->settingsPage(); }
+    COLORREF pageBrush() {
+        return askColours(page().handle(), WM_CTLCOLORSTATIC, page().分组框1.handle()).brush;
+    }
+
+    FakeClock clock;
+    RecordingDialogs dialogs;
+    RecordingTimerHost timers;
+    ProgramState state;
+    TempFolder system;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(SchemeButtons, EachButtonHandsItsSchemeToTheLibraryBesideTheProgram) {
+    open(testFolder(), "D:\\Quorvell\\SkinH_EL.dll");
+    EXPECT_EQ(page().skinLibraryPath, builtSkinLibrary());
+    EXPECT_TRUE(page().skinData.empty());
+    EXPECT_EQ(pageBrush(), kPageColour) << "the empty skin at creation changes nothing";
+    for (std::size_t i = 0; i < kSkinSchemes.size(); ++i) {
+        page().schemeButtons[i].click();
+        EXPECT_TRUE(page().schemeButtons[i].isChecked());
+        EXPECT_EQ(page().skinData, blobOf(kSkinSchemes[i]));
+        EXPECT_EQ(pageBrush(), colourOf(kSkinSchemes[i], SkinColourRole::Window))
+            << kSkinSchemes[i].radio;
+    }
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+struct UnusableCase {
+    const char* name;
+    // Writes the file SkinH_EL.dll in the program's folder from the built library's bytes.
+    std::string (*make)(const std::string& library);
+};
+
+std::ostream& operator<<(std::ostream& out, const UnusableCase& row) {
+    return out << row.name;
+}
+
+class UnusableSchemeLibrary : public SchemeButtons,
+                              public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableSchemeLibrary, AClickKeepsTheSchemeAndChangesNothingSilently) {
+    TempFolder program;
+    const Text libraryPath = program.gbk() + "\\SkinH_EL.dll";
+    if (GetParam().make) {
+        std::ifstream in(pathOf(builtSkinLibrary()), std::ios::binary);
+        const std::string library{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        std::ofstream out(pathOf(libraryPath), std::ios::binary);
+        out << GetParam().make(library);
+    }
+    // The preferred path names the unusable file itself, so the rule keeps it and the page
+    // tries it.
+    open(program.gbk(), " " + libraryPath + " ");
+    EXPECT_EQ(page().skinLibraryPath, libraryPath);
+    page().schemeButtons[1].click();
+    EXPECT_TRUE(page().schemeButtons[1].isChecked());
+    EXPECT_EQ(page().skinData, blobOf(kSkinSchemes[1]));
+    EXPECT_EQ(pageBrush(), kPageColour);
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+const UnusableCase kUnusable[] = {
+    {"Missing", nullptr},
+    {"CutInHalf", [](const std::string& library) { return library.substr(0, library.size() / 2); }},
+    {"OneByteShort",
+     [](const std::string& library) { return library.substr(0, library.size() - 1); }},
+    {"NotALibrary", [](const std::string&) { return std::string("not a library\r\n"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(SkinLibrary, UnusableSchemeLibrary, ::testing::ValuesIn(kUnusable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

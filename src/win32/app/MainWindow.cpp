@@ -121,7 +121,8 @@ void MainWindow::buildForm() {
         pages_[static_cast<std::size_t>(index)] =
             std::make_unique<FormPage>(选择夹2.handle(), index, kPageColour);
     }
-    auto settings = std::make_unique<SettingsPage>(选择夹2.handle(), controlFont_.handle(), self);
+    auto settings = std::make_unique<SettingsPage>(选择夹2.handle(), controlFont_.handle(), self,
+                                                   services_.paths, services_.skinLibraryPath);
     settingsPage_ = settings.get();
     pages_[5] = std::move(settings);
     图片框3.raise();
@@ -134,6 +135,8 @@ void MainWindow::buildForm() {
 }
 
 void MainWindow::runCreationSequence() {
+    settingsPage_->locateSkinLibrary(services_.paths.skinDefaultPath);
+    settingsPage_->applyCurrentSkin();
     window().resize(kWidth, kHeight);
     services_.state.powerStatusText.clear();
     services_.state.alarmStatusText.clear();

@@ -5,6 +5,7 @@
 
 #include "app/Navigation.h"
 #include "app/TrayEvents.h"
+#include "common/ProgramPaths.h"
 #include "win32/app/FormPictures.h"
 #include "win32/app/TrayIcon.h"
 #include "win32/common/FormTimer.h"
@@ -50,7 +51,9 @@ struct MainWindowServices {
     ProgramState& state;
     FormTimerHost& timers;
     std::function<void()> endProgram;
-    HICON icon = nullptr; // the tray's; none gives an empty icon
+    HICON icon = nullptr;   // the tray's; none gives an empty icon
+    ProgramPaths paths{};   // where the skin library is looked for, and its preferred path
+    Text skinLibraryPath{}; // where start-up found the skin library
 };
 
 class MainWindow : public ProgramWindow {
