@@ -3,6 +3,7 @@
 #include "skinlib/SkinPalette.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <cstring>
 
@@ -56,9 +57,41 @@ bool fillsOwnBackground(HWND window) {
     return true;
 }
 
+// A group box, check box or radio button drawn by a visual style takes its caption's colour
+// from the style, whatever its parent answers: while a scheme is in force it is drawn the
+// classic way, which takes the parent's colours.
+bool drawsThemedCaption(HWND window) {
+    if (!hasClass(window, "Button")) {
+        return false;
+    }
+    switch (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // List views and progress bars keep colours of their own instead of asking their parent.
 void restyleControl(HWND window) {
-    if (hasClass(window, WC_LISTVIEWA)) {
+    if (drawsThemedCaption(window)) {
+        if (inForce.active) {
+            // Empty names turn the style off on Windows; Wine refuses empty names, but takes
+            // a class list that names no part of any style.
+            SetWindowTheme(window, L"", L"");
+            if (GetWindowTheme(window)) {
+                SetWindowTheme(window, nullptr, L"SkinH_EL");
+            }
+        } else {
+            SetWindowTheme(window, nullptr, nullptr);
+        }
+    } else if (hasClass(window, WC_LISTVIEWA)) {
         if (inForce.active) {
             if (!GetPropA(window, kSavedProperty)) {
                 SetPropA(

@@ -19,6 +19,8 @@
 #include "win32/controls/ListView.h"
 #include "win32/settings/SettingsPage.h"
 
+#include <uxtheme.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,6 +179,31 @@ TEST_P(EachScheme, EveryPageAndControlTakesTheSchemesColoursAndStaysLegible) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, EachScheme, ::testing::ValuesIn(kSkinSchemes),
                          [](const auto& info) { return std::to_string(info.param.radio); });
+
+// A visual style draws a caption in its own colour whatever the parent answers: black on the
+// dark schemes. The group box and the scheme buttons are drawn the classic way while a scheme
+// is in force, and take the style again when the program's own look comes back.
+TEST_F(SkinLook, CaptionsDrawnByAVisualStyleAreDrawnInTheSchemesColours) {
+    const auto styled = [this] {
+        std::vector<HWND> controls{page().分组框1.handle()};
+        for (const Button& button : page().schemeButtons) {
+            controls.push_back(button.handle());
+        }
+        return controls;
+    };
+    ASSERT_TRUE(IsThemeActive());
+    for (HWND control : styled()) {
+        ASSERT_NE(GetWindowTheme(control), nullptr) << "drawn with the program's manifest";
+    }
+    ASSERT_TRUE(library.applySkin(path, blobOf(kSkinSchemes[1]), nullptr, 0, 0, 0));
+    for (HWND control : styled()) {
+        EXPECT_EQ(GetWindowTheme(control), nullptr);
+    }
+    EXPECT_TRUE(library.applySkin(path, std::string(), nullptr, 0, 0, 0));
+    for (HWND control : styled()) {
+        EXPECT_NE(GetWindowTheme(control), nullptr);
+    }
+}
 
 TEST_F(SkinLook, TheNextSchemeReplacesTheOneInForceOnWindowsAlreadyStyled) {
     const ListView list = ListView::create({5, 30, 200, 80}, page().handle(), 991);
