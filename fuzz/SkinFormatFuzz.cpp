@@ -6,7 +6,7 @@
 #include "SkinBlobBuilder.h"
 #include "skinlib/SkinChecksum.h"
 #include "skinlib/SkinFormat.h"
-#include "skinlib/SkinPalette.h"
+#include "skinlib/SkinQtPalette.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "skinlib/ApplicationLook.h"
 
-#include "skinlib/SkinPalette.h"
+#include "skinlib/SkinQtPalette.h"
 
 #include <QApplication>
 

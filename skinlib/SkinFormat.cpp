@@ -2,7 +2,6 @@
 
 #include "skinlib/SkinChecksum.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <utility>
 
@@ -18,11 +17,42 @@ std::uint32_t read32(std::span<const unsigned char> bytes, std::size_t at) {
            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no longer form than needed, no
+// surrogate halves, nothing past U+10FFFF.
 bool isUtf8(std::span<const unsigned char> bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded =
-        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const unsigned char lead = bytes[at];
+        std::size_t length = 0;
+        unsigned char low = 0x80;  // the least second byte
+        unsigned char high = 0xBF; // the greatest second byte
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (bytes.size() - at < length || bytes[at + 1] < low || bytes[at + 1] > high) {
+            return false;
+        }
+        for (std::size_t i = 2; i < length; ++i) {
+            if ((bytes[at + i] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
 }
 
 bool isKnownRole(std::uint8_t role) {

@@ -49,11 +49,11 @@ ChatbotSettings readChatbotSettings(const std::string& path, std::vector<std::st
 ChatbotEndpoint chatbotEndpointFromFile(const ChatbotEndpoint& built, const std::string& path,
                                         std::ostream& errors);
 
-// Given by the front end (ChatbotSettingsQt.cpp on Linux):
+// Given by the front end (ChatbotSettingsQt.cpp on Linux, ChatbotSettingsWin32.cpp on Windows):
 
 // The native path of the per-user settings file: quorvell/quorvell.conf in the user's
-// configuration folder (~/.config unless XDG_CONFIG_HOME says otherwise); empty when there is
-// none.
+// configuration folder (~/.config unless XDG_CONFIG_HOME says otherwise; the roaming
+// application-data folder on Windows); empty when there is none.
 std::string userSettingsPath();
 
 // What the program asks: `built` overridden by the user's settings file, complaints on stderr.

@@ -6,8 +6,9 @@
 // platform checks its own format (an ELF file here, a PE image on Windows) in a file of its
 // own behind this one function.
 
-#include "common/Text.h"
+#include <string>
 
-// True when the file at `path` is a regular file holding a library of this machine's kind
-// whose headers, and every part the loader would map, lie inside the file.
-bool isWholeLibraryFile(const Text& path);
+// True when the file with the native name `nativePath` (see common/NativePath.h) is a regular file
+// holding a library of this machine's kind whose headers, and every part the loader would map, lie
+// inside the file.
+bool isWholeLibraryFile(const std::string& nativePath);

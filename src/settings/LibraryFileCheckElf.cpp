@@ -1,9 +1,5 @@
 #include "settings/LibraryFileCheck.h"
 
-#include "common/Codec.h"
-
-#include <QFile>
-
 #include <bit>
 #include <cstdint>
 #include <elf.h>
@@ -114,12 +110,11 @@ bool segmentsLieInside(const ReadOnlyFile& file, const Header& header, std::uint
 
 } // namespace
 
-bool isWholeLibraryFile(const Text& path) {
-    if (path.empty()) {
+bool isWholeLibraryFile(const std::string& nativePath) {
+    if (nativePath.empty()) {
         return false;
     }
-    const QByteArray native = QFile::encodeName(toQt(path));
-    const ReadOnlyFile file(native.constData());
+    const ReadOnlyFile file(nativePath.c_str());
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;

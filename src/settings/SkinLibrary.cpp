@@ -1,31 +1,30 @@
 #include "settings/SkinLibrary.h"
 
-#include "common/Codec.h"
+#include "common/NativePath.h"
 #include "settings/LibraryFileCheck.h"
 
-#include <QFileInfo>
 #include <limits>
 
 bool SkinLibrary::skinEntryAvailable(const Text& path) {
-    const QString file = toQt(path);
-    if (path.empty() || !QFileInfo(file).isFile()) {
+    const auto native = nativePathOf(path);
+    if (path.empty() || !native || !isRegularFile(path)) {
         return false;
     }
-    if (library_.fileName() != file || !library_.isLoaded()) {
+    if (loadedPath_ != *native || !library_.isLoaded()) {
         attach_ = nullptr;
+        loadedPath_.clear();
         // A file cut short would be mapped as its headers promise, and the program would die
         // touching what is missing: it is no library.
-        if (!isWholeLibraryFile(path)) {
+        if (!isWholeLibraryFile(*native)) {
             return false;
         }
-        // Setting another name lets go of this object's handle without unloading anything,
-        // and the hint keeps every library loaded even if something asks to unload it.
-        library_.setFileName(file);
-        library_.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library_.load()) {
+        // Loading another file lets go of this object's handle without unloading anything:
+        // every library loaded stays for the rest of the run.
+        if (!library_.load(*native)) {
             return false;
         }
-        attach_ = reinterpret_cast<AttachFunction>(library_.resolve("SkinH_AttachRes"));
+        loadedPath_ = *native;
+        attach_ = library_.resolve("SkinH_AttachRes");
     }
     return attach_ != nullptr;
 }
@@ -37,6 +36,6 @@ bool SkinLibrary::applySkin(const Text& path, const std::string& skin, const cha
     }
     const auto* bytes =
         skin.empty() ? nullptr : reinterpret_cast<const unsigned char*>(skin.data());
-    return attach_(bytes, static_cast<int>(skin.size()), password, hue, saturation, brightness) ==
-           0;
+    return callSkinAttach(attach_, bytes, static_cast<int>(skin.size()), password, hue, saturation,
+                          brightness) == 0;
 }

@@ -2,15 +2,15 @@
 // The skin library, loaded at run time from a path and called through its one export. A
 // library once loaded stays loaded for the rest of the run.
 
+#include "common/SharedLibrary.h"
 #include "common/Text.h"
 
-#include <QLibrary>
 #include <string>
 
 class SkinLibrary {
 public:
-    // True when `path` names a whole library file (never loaded otherwise) that loads and
-    // exports SkinH_AttachRes.
+    // True when `path` (GBK) names a whole library file (never loaded otherwise) that loads
+    // and exports SkinH_AttachRes.
     bool skinEntryAvailable(const Text& path);
 
     // Hands `skin` (the empty buffer as a null pointer and count 0) to the library at `path`.
@@ -20,8 +20,12 @@ public:
                    int saturation, int brightness);
 
 private:
-    using AttachFunction = int (*)(const unsigned char*, int, const char*, int, int, int);
-
-    QLibrary library_;
-    AttachFunction attach_ = nullptr;
+    SharedLibrary library_;
+    std::string loadedPath_; // native
+    SharedLibrary::Function attach_ = nullptr;
 };
+
+// SkinH_AttachRes called with the platform's calling convention for it (one implementation
+// file per platform).
+int callSkinAttach(SharedLibrary::Function attach, const unsigned char* skin, int count,
+                   const char* password, int hue, int saturation, int brightness);

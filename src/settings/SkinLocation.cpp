@@ -8,15 +8,16 @@ namespace {
 // A file cut short is passed over as if it were missing, so a whole copy elsewhere still
 // serves.
 bool libraryFileExists(const Text& path) {
-    return isRegularFile(path) && isWholeLibraryFile(path);
+    const auto native = nativePathOf(path);
+    return native && isRegularFile(path) && isWholeLibraryFile(*native);
 }
 
 } // namespace
 
 Text systemDirectoryWithSlash(const ProgramPaths& paths) {
     Text directory = paths.systemLibraryDir;
-    if (directory.empty() || directory.back() != '/') {
-        directory += '/';
+    if (directory.empty() || directory.back() != kFolderSeparator) {
+        directory += kFolderSeparator;
     }
     return directory;
 }
@@ -26,7 +27,7 @@ Text locateSkinLibrary(const ProgramPaths& paths, const Text& preferred) {
     if (libraryFileExists(path)) {
         return path;
     }
-    const Text besideProgram = paths.programDir + "/" + kSkinLibraryFileName;
+    const Text besideProgram = paths.programDir + kFolderSeparator + kSkinLibraryFileName;
     if (libraryFileExists(besideProgram)) {
         path = besideProgram;
     }

@@ -5,8 +5,10 @@
 #include "common/ProgramPaths.h"
 #include "common/Text.h"
 
-// The file name of the skin library, beside the program or in the system library directory.
-inline constexpr const char* kSkinLibraryFileName = "libSkinH_EL.so";
+// The file name of the skin library, beside the program or in the system library directory,
+// and the separator that joins it to a folder (this platform's, in SkinLibrary<platform>.cpp).
+extern const char* const kSkinLibraryFileName;
+extern const char kFolderSeparator;
 
 // The platform's library directory with a separator at its end.
 Text systemDirectoryWithSlash(const ProgramPaths& paths);

@@ -87,12 +87,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
 
-    Text write(const std::string& bytes) const {
+    // The file's native name, as the check takes it.
+    std::string write(const std::string& bytes) const {
         const QString path = dir.path() + "/" + QString::fromUtf8("皮肤库.so");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return fromQt(path);
+        return QFile::encodeName(path).toStdString();
     }
 
     std::string library;
@@ -159,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Files, LibraryFileCheck, ::testing::ValuesIn(kCases),
 TEST(LibraryFileCheckOfNames, aMissingFileAFolderAndTheEmptyNameAreNoLibrary) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("folder.so"));
-    EXPECT_FALSE(isWholeLibraryFile(fromQt(dir.path() + "/missing.so")));
-    EXPECT_FALSE(isWholeLibraryFile(fromQt(dir.path() + "/folder.so")));
-    EXPECT_FALSE(isWholeLibraryFile(Text()));
+    EXPECT_FALSE(isWholeLibraryFile(QFile::encodeName(dir.path() + "/missing.so").toStdString()));
+    EXPECT_FALSE(isWholeLibraryFile(QFile::encodeName(dir.path() + "/folder.so").toStdString()));
+    EXPECT_FALSE(isWholeLibraryFile(std::string()));
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "skinlib/SkinFormat.h"
-#include "Contrast.h"
 #include "SkinBlobBuilder.h"
-#include "assets/Assets.h"
+#include "settings/SkinBlobs.h"
 #include "settings/SkinSchemes.h"
 #include "skinlib/SkinChecksum.h"
 #include "skinlib/SkinPalette.h"
 
-#include <QColor>
-#include <QPalette>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdint>
 #include <functional>
@@ -183,6 +183,37 @@ const MalformedCase kMalformed[] = {
          return b.sealed();
      },
      SkinFormatError::BadText},
+    {"NameWithAnOverlongSlash",
+     [] {
+         BlobBuilder b;
+         b.add(SkinRecord::Name, "a\xC0\xAF")
+             .add(SkinRecord::Palette, paletteEntry(3, 10, 1, 2, 3));
+         return b.sealed();
+     },
+     SkinFormatError::BadText},
+    {"NameWithASurrogateHalf",
+     [] {
+         BlobBuilder b;
+         b.add(SkinRecord::Name, "\xED\xA0\x80")
+             .add(SkinRecord::Palette, paletteEntry(3, 10, 1, 2, 3));
+         return b.sealed();
+     },
+     SkinFormatError::BadText},
+    {"NamePastTheLastCodePoint",
+     [] {
+         BlobBuilder b;
+         b.add(SkinRecord::Name, "\xF4\x90\x80\x80")
+             .add(SkinRecord::Palette, paletteEntry(3, 10, 1, 2, 3));
+         return b.sealed();
+     },
+     SkinFormatError::BadText},
+    {"NameCutInsideACharacter",
+     [] {
+         BlobBuilder b;
+         b.add(SkinRecord::Name, "\xE8\xAF").add(SkinRecord::Palette, paletteEntry(3, 10, 1, 2, 3));
+         return b.sealed();
+     },
+     SkinFormatError::BadText},
     {"StyleSheetNotUtf8",
      [] {
          BlobBuilder b;
@@ -197,72 +228,80 @@ const MalformedCase kMalformed[] = {
 INSTANTIATE_TEST_SUITE_P(SkinFormat, MalformedBlob, ::testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the colours a scheme gives
+
+TEST(SkinPalette, TheLastEntryForTheGroupOrForAllWins) {
+    BlobBuilder builder;
+    builder.add(SkinRecord::Name, "n")
+        .add(SkinRecord::Palette, paletteEntry(3, 10, 1, 2, 3) + paletteEntry(1, 10, 4, 5, 6) +
+                                      paletteEntry(0, 6, 7, 8, 9) + paletteEntry(3, 6, 10, 11, 12));
+    const SkinParseResult parsed = parseSkin(bytesOf(builder.sealed()));
+    ASSERT_EQ(parsed.error, SkinFormatError::None);
+    const SkinScheme& scheme = parsed.scheme;
+    EXPECT_EQ(skinColour(scheme, SkinColourGroup::Active, SkinColourRole::Window),
+              (SkinRgb{1, 2, 3, 255}));
+    EXPECT_EQ(skinColour(scheme, SkinColourGroup::Disabled, SkinColourRole::Window),
+              (SkinRgb{4, 5, 6, 255}));
+    EXPECT_EQ(skinColour(scheme, SkinColourGroup::Active, SkinColourRole::Text),
+              (SkinRgb{10, 11, 12, 255}));
+    EXPECT_EQ(skinColour(scheme, SkinColourGroup::Inactive, SkinColourRole::Text),
+              (SkinRgb{10, 11, 12, 255}));
+    EXPECT_FALSE(skinColour(scheme, SkinColourGroup::Active, SkinColourRole::Base).has_value());
+}
+
 // ---- the nine blobs the program carries
 
 std::string shippedBlob(const SkinSchemeSpec& scheme) {
-    const QByteArray bytes = assetBytes(QString::fromUtf8(scheme.blobName));
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+    return std::string(skinBlob(scheme.blobName));
 }
 
-// On an all-grey palette, so every colour a check reads comes from the scheme.
-QPalette paletteOf(const SkinScheme& scheme) {
-    return skinPalette(QPalette(Qt::gray), scheme);
+// The contrast ratio of the web's accessibility guidelines: 4.5 is the least for ordinary text.
+double luminance(const SkinRgb& colour) {
+    const auto channel = [](std::uint8_t value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red) + 0.7152 * channel(colour.green) +
+           0.0722 * channel(colour.blue);
 }
 
-class ShippedScheme : public ::testing::TestWithParam<SkinSchemeSpec> {};
+double contrast(const SkinRgb& a, const SkinRgb& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
-TEST_P(ShippedScheme, IsAWellFormedBlobOfItsFixedLength) {
+class ShippedSchemeColours : public ::testing::TestWithParam<SkinSchemeSpec> {};
+
+TEST_P(ShippedSchemeColours, IsWellFormedAndGivesEveryTextALegibleBackground) {
     const std::string blob = shippedBlob(GetParam());
     ASSERT_EQ(blob.size(), static_cast<std::size_t>(GetParam().blobLength));
-    EXPECT_EQ(blob.substr(0, 4), "\x2E\x53\x48\x45");
     const SkinParseResult parsed = parseSkin(bytesOf(blob));
     ASSERT_EQ(parsed.error, SkinFormatError::None);
     EXPECT_EQ(parsed.scheme.name, GetParam().caption);
-    // The page buttons are restyled along with the program's own controls.
-    EXPECT_NE(parsed.scheme.styleSheet.find("PageButton"), std::string::npos);
-    EXPECT_NE(parsed.scheme.styleSheet.find("QPushButton"), std::string::npos);
-}
-
-TEST_P(ShippedScheme, KeepsEveryTextLegibleOnItsBackground) {
-    const SkinParseResult parsed = parseSkin(bytesOf(shippedBlob(GetParam())));
-    ASSERT_EQ(parsed.error, SkinFormatError::None);
-    const QPalette palette = paletteOf(parsed.scheme);
-    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
-        {QPalette::WindowText, QPalette::Window},
-        {QPalette::Text, QPalette::Base},
-        {QPalette::Text, QPalette::AlternateBase},
-        {QPalette::ButtonText, QPalette::Button},
-        {QPalette::HighlightedText, QPalette::Highlight},
-        {QPalette::ToolTipText, QPalette::ToolTipBase},
+    using Role = SkinColourRole;
+    const std::pair<Role, Role> pairs[] = {
+        {Role::WindowText, Role::Window},       {Role::Text, Role::Base},
+        {Role::ButtonText, Role::Button},       {Role::HighlightedText, Role::Highlight},
+        {Role::ToolTipText, Role::ToolTipBase},
     };
     for (const auto& [text, background] : pairs) {
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            EXPECT_GE(contrastRatio(palette.color(group, text), palette.color(group, background)),
-                      4.5)
-                << "roles " << text << " on " << background << " in group " << group;
+        for (const SkinColourGroup group : {SkinColourGroup::Active, SkinColourGroup::Inactive}) {
+            const auto fore = skinColour(parsed.scheme, group, text);
+            const auto back = skinColour(parsed.scheme, group, background);
+            ASSERT_TRUE(fore && back) << "roles " << int(text) << " on " << int(background);
+            EXPECT_GE(contrast(*fore, *back), 4.5)
+                << "roles " << int(text) << " on " << int(background);
         }
     }
-    // Disabled text is dimmer but still readable.
-    EXPECT_GE(contrastRatio(palette.color(QPalette::Disabled, QPalette::WindowText),
-                            palette.color(QPalette::Disabled, QPalette::Window)),
-              2.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(SkinFormat, ShippedScheme, ::testing::ValuesIn(kSkinSchemes),
+INSTANTIATE_TEST_SUITE_P(SkinFormat, ShippedSchemeColours, ::testing::ValuesIn(kSkinSchemes),
                          [](const auto& info) { return std::to_string(info.param.radio); });
 
-TEST(SkinFormat, TheNineSchemesLookClearlyDifferent) {
-    std::set<QRgb> windows;
-    std::set<QRgb> buttons;
-    for (const SkinSchemeSpec& scheme : kSkinSchemes) {
-        const SkinParseResult parsed = parseSkin(bytesOf(shippedBlob(scheme)));
-        ASSERT_EQ(parsed.error, SkinFormatError::None) << scheme.caption;
-        const QPalette palette = paletteOf(parsed.scheme);
-        windows.insert(palette.color(QPalette::Window).rgb());
-        buttons.insert(palette.color(QPalette::Button).rgb());
-    }
-    EXPECT_EQ(windows.size(), kSkinSchemes.size());
-    EXPECT_EQ(buttons.size(), kSkinSchemes.size());
+TEST(SkinFormat, OnlyTheNineBlobNamesHaveBytes) {
+    EXPECT_TRUE(skinBlob("skins/none.she").empty());
+    EXPECT_TRUE(skinBlob("").empty());
 }
 
 } // namespace

@@ -128,7 +128,8 @@ void MainWindow::buildForm() {
     chatPage_ = chat.get();
     chatPage_->writeHelpText();
     pages_[4] = std::move(chat);
-    auto settings = std::make_unique<SettingsPage>(选择夹2.handle(), controlFont_.handle(), self);
+    auto settings = std::make_unique<SettingsPage>(选择夹2.handle(), controlFont_.handle(), self,
+                                                   services_.paths, services_.skinLibraryPath);
     settingsPage_ = settings.get();
     pages_[5] = std::move(settings);
     图片框3.raise();
@@ -141,6 +142,8 @@ void MainWindow::buildForm() {
 }
 
 void MainWindow::runCreationSequence() {
+    settingsPage_->locateSkinLibrary(services_.paths.skinDefaultPath);
+    settingsPage_->applyCurrentSkin();
     window().resize(kWidth, kHeight);
     services_.state.powerStatusText.clear();
     services_.state.alarmStatusText.clear();

@@ -6,6 +6,7 @@
 #include "app/Navigation.h"
 #include "app/TrayEvents.h"
 #include "chat/ChatbotEndpoint.h"
+#include "common/ProgramPaths.h"
 #include "win32/app/FormPictures.h"
 #include "win32/app/TrayIcon.h"
 #include "win32/common/FormTimer.h"
@@ -57,6 +58,8 @@ struct MainWindowServices {
     // says it was not sent).
     ChatbotEndpoint chatEndpoint{};
     ChatRequestFactory makeChatRequest{};
+    ProgramPaths paths{};   // where the skin library is looked for, and its preferred path
+    Text skinLibraryPath{}; // where start-up found the skin library
 };
 
 class MainWindow : public ProgramWindow {

@@ -4,13 +4,16 @@
 #include "chat/ChatbotSettings.h"
 #include "common/Clock.h"
 #include "common/GbkCodec.h"
+#include "common/ProgramPaths.h"
 #include "common/ProgramState.h"
+#include "settings/SkinLocation.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/ResourceIds.h"
 #include "win32/app/SplashWindow.h"
 #include "win32/chat/WinHttpRequest.h"
 #include "win32/common/FormTimer.h"
 #include "win32/common/MessagePump.h"
+#include "win32/common/ProgramFolders.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Font.h"
 
@@ -32,6 +35,9 @@ private:
     ProgramState& state_;
 };
 
+// The skin library's preferred path, fixed when the program is built.
+constexpr const char* kSkinDefaultPath = "D:\\Quorvell\\SkinH_EL.dll";
+
 // Ends every loop of the program, the innermost first; WinMain then returns 0.
 void endProgram() {
     PostQuitMessage(0);
@@ -47,6 +53,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     ProgramState state;
     const ReleaseAtEnd release(state);
+    ProgramPaths paths;
+    paths.programDir = programFolder();
+    paths.systemLibraryDir = systemFolder();
+    paths.skinDefaultPath = kSkinDefaultPath;
+    // Settled at start-up with no preferred path, and again when the main window is created.
+    const Text startUpSkinPath = locateSkinLibrary(paths, Text());
     SystemClock clock;
     const Font dialogFont("微软雅黑"_gbk, 12);
     Win32Dialogs dialogs(dialogFont.handle());
@@ -56,9 +68,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
     SplashWindow splash(dialogs, timers, [&] {
-        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon,
-                           chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
-                           makeWinHttpRequest});
+        MainWindow window(
+            {.dialogs = dialogs,
+             .clock = clock,
+             .state = state,
+             .timers = timers,
+             .endProgram = &endProgram,
+             .icon = trayIcon,
+             .chatEndpoint = chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
+             .makeChatRequest = makeWinHttpRequest,
+             .paths = paths,
+             .skinLibraryPath = startUpSkinPath});
         window.runModal();
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.

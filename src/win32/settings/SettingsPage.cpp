@@ -1,9 +1,14 @@
 #include "win32/settings/SettingsPage.h"
 
 #include "common/GbkCodec.h"
+#include "settings/SkinBlobs.h"
+#include "settings/SkinLocation.h"
+#include "settings/SkinSchemes.h"
 #include "settings/WindowAlpha.h"
 #include "win32/app/FormPictures.h"
 #include "win32/common/WindowPlacement.h"
+
+#include <utility>
 
 namespace {
 
@@ -36,8 +41,11 @@ constexpr std::array<SchemeSpec, 9> kSchemes = {{
 
 } // namespace
 
-SettingsPage::SettingsPage(HWND pageControl, HFONT font, HWND mainWindow)
-    : FormPage(pageControl, kSettingsPageIndex, kPageColour), mainWindow_(mainWindow) {
+SettingsPage::SettingsPage(HWND pageControl, HFONT font, HWND mainWindow, ProgramPaths paths,
+                           Text skinLibraryPath)
+    : FormPage(pageControl, kSettingsPageIndex, kPageColour),
+      skinLibraryPath(std::move(skinLibraryPath)), mainWindow_(mainWindow),
+      paths_(std::move(paths)) {
     const HWND page = handle();
     透明标签窗口 = Label::create("窗口透明数值："_gbk, {5, 16, 280, 20}, page, 400);
     滑块条1 = Trackbar::create({-4, 48, 449, 28}, page, 401);
@@ -78,9 +86,30 @@ void SettingsPage::applySliderPosition() {
     透明标签窗口.setText(windowAlphaCaption(windowAlpha));
 }
 
-bool SettingsPage::handleControl(UINT message, WPARAM, LPARAM lParam) {
+void SettingsPage::locateSkinLibrary(const Text& preferred) {
+    skinLibraryPath = ::locateSkinLibrary(paths_, preferred);
+}
+
+void SettingsPage::applyCurrentSkin() {
+    // The result is deliberately ignored: without a usable library the program keeps its look.
+    skinLibrary_.applySkin(skinLibraryPath, skinData, nullptr, 0, 0, 0);
+}
+
+void SettingsPage::chooseScheme(int radio) {
+    skinData = std::string(skinBlob(kSkinSchemes[static_cast<std::size_t>(radio - 1)].blobName));
+    applyCurrentSkin();
+}
+
+bool SettingsPage::handleControl(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HSCROLL && reinterpret_cast<HWND>(lParam) == 滑块条1.handle()) {
         applySliderPosition();
+        return true;
+    }
+    const int id = LOWORD(wParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && id >= kFirstSchemeId &&
+        id < kFirstSchemeId + static_cast<int>(kSchemes.size())) {
+        // The same scheme chosen twice is applied twice.
+        chooseScheme(id - kFirstSchemeId + 1);
         return true;
     }
     return false;
