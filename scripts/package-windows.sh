@@ -20,12 +20,13 @@ done
 
 cd "$top"
 cmake --preset windows >/dev/null
-# The skin library is a target of its own where the tree has it.
-targets=(quorvell)
-if cmake --build "$build" --target help 2>/dev/null | grep -qE '(^|[ .])SkinH_EL(:|$)'; then
-    targets+=(SkinH_EL)
+# The skin library is a target of its own (skinlib/); a tree without it makes no download, even
+# when an old SkinH_EL.dll still lies in the build folder.
+if ! cmake --build "$build" --target help 2>/dev/null | grep -qE '(^|[ .])SkinH_EL(:|$)'; then
+    echo "package-windows: this tree builds no SkinH_EL.dll (no target SkinH_EL in $build)" >&2
+    exit 1
 fi
-bash "$top/scripts/build.sh" windows "${targets[@]}"
+bash "$top/scripts/build.sh" windows quorvell SkinH_EL
 
 program=$build/bin/quorvell.exe
 library=$build/bin/SkinH_EL.dll
