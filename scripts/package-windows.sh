@@ -22,7 +22,8 @@ cd "$top"
 cmake --preset windows >/dev/null
 # The skin library is a target of its own (skinlib/); a tree without it makes no download, even
 # when an old SkinH_EL.dll still lies in the build folder.
-if ! cmake --build "$build" --target help 2>/dev/null | grep -qE '(^|[ .])SkinH_EL(:|$)'; then
+targets=$(cmake --build "$build" --target help 2>/dev/null || true)
+if ! grep -qE '(^|[ .])SkinH_EL(:|$)' <<<"$targets"; then
     echo "package-windows: this tree builds no SkinH_EL.dll (no target SkinH_EL in $build)" >&2
     exit 1
 fi
