@@ -140,6 +140,19 @@ fi
 left=$(find "$drive" -iname '*quorvell*' ! -path "$notes" 2>/dev/null || true)
 [[ -z $left ]] && pass "nothing named after the program is left in the prefix" ||
     fail "left behind: $left"
+# NSIS's uninstaller runs from a copy of itself in the user's temporary folder, which cannot
+# delete itself while it runs: as on Windows, it is marked for removal at the next restart.
+temp=$(winepath -u "$(wine cmd /c 'echo %TEMP%' | tr -d '\r')")
+pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' || true)
+for copy in "$temp"/~nsu*.tmp; do
+    [[ -e $copy ]] || continue
+    if grep -qF "$(basename "$copy")" <<<"$pending"; then
+        pass "the uninstaller's copy $(basename "$copy") is marked for removal at the next restart"
+    else
+        fail "the uninstaller's copy $copy stays in the temporary folder for good"
+    fi
+done
 if [[ -f $notes && $(md5sum <"$notes") == "$notes_before" ]]; then
     pass "the notes file in the documents folder stays as it was"
 else
