@@ -98,19 +98,18 @@ for page in 3 0 1 2 4 5 5; do
     pass "page button $page shows page $page alone ($(($(wc -l <"$work/pages") - 2)) visible controls)"
 done
 
-# A notice that closes itself without any power action: cancelling the alarm ("取消铃声成功",
-# 350 ms).
+# A notice that closes itself without any power action: cancelling the alarm shows
+# "取消铃声成功", titled 取消提醒, for 350 ms from the moment it is called, which lies between
+# the click and the notice's appearance. So it must close no sooner than 350 ms after the click
+# and no later than 450 ms after it appeared.
 click $((left + 70 + 25)) $((top_edge + 28))
-if centre=$(probe control-centre "$title" '取消闹钟'); then
-    probe watch-window '取消提醒' 5000 >"$work/notice" &
-    watcher=$!
-    sleep 0.3
-    click $centre
-    if wait "$watcher" && open=$(sed -n 's/^open //p' "$work/notice") && [[ $open =~ ^[0-9]+$ ]] &&
-        ((open >= 250 && open <= 450)); then
-        pass "the notice 取消提醒 closed itself after $open ms (time-out 350 ms)"
+if probe control-centre "$title" '取消闹钟' >/dev/null; then
+    notice=$(probe click-and-watch "$title" '取消闹钟' '取消提醒') || true
+    if [[ $notice =~ ^shown\ ([0-9]+)\ closed\ ([0-9]+)$ ]] &&
+        ((BASH_REMATCH[2] >= 350 && BASH_REMATCH[2] <= BASH_REMATCH[1] + 450)); then
+        pass "the notice 取消提醒 appeared $((BASH_REMATCH[1])) ms and closed itself $((BASH_REMATCH[2])) ms after the click (time-out 350 ms)"
     else
-        fail "the notice 取消提醒: $(cat "$work/notice")"
+        fail "the notice 取消提醒 after a click on 取消闹钟: ${notice:-nothing} (ms after the click)"
     fi
 else
     skip "notice on time: page 0 of this build has no 取消闹钟 button, and no other notice comes without a power action"
@@ -137,10 +136,11 @@ fi
 # The notes file through the notes page: read at start, saved with "保存" of the menu "笔记".
 click $((left + 70 + 60 * 2 + 25)) $((top_edge + 28))
 if list=$(probe pages "$title" | awk -F'\t' '$1 == 2 && $2 == "SysListView32"') && [[ -n $list ]]; then
-    xdotool mousemove --sync $((left + 60 + 215)) $((top_edge + 40 + 10 + 150)) click 3
-    if probe popup-menu 3000 >/dev/null; then
-        # 加一条, 删一条, 保存, 清空, 读取
-        xdotool key Down Down Down Return
+    click $((left + 60 + 215)) $((top_edge + 40 + 10 + 150)) 3
+    if menu=$(probe popup-menu 3000); then
+        # 加一条, 删一条, 保存, 清空, 读取: 保存 is the middle one of five.
+        read -r menu_left menu_top menu_width menu_height <<<"$menu"
+        click $((menu_left + menu_width / 2)) $((menu_top + menu_height / 2))
         if probe wait-window '提示信息：' 5000 >/dev/null; then
             probe close-window '提示信息：' >/dev/null || true
             if cmp -s "$work/notes" "$notes"; then

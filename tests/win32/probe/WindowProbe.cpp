@@ -9,9 +9,13 @@
 //                                              line per visible control on a visible page:
 //                                              "PAGE<TAB>CLASS<TAB>CAPTION"
 //     quorvell_probe control-centre TITLE CAPTION   "x y" of a visible control so captioned
-//     quorvell_probe watch-window TITLE MS     waits MS for a window TITLE, then prints how many
-//                                              milliseconds it stayed open: "open N"
-//     quorvell_probe popup-menu MS             a popup menu shown within MS
+//     quorvell_probe popup-menu MS             a popup menu shown within MS: its place on the
+//                                              screen, "left top width height"
+//     quorvell_probe click-and-watch TITLE CAPTION NOTICE
+//                                              clicks the visible control CAPTION with the mouse
+//                                              and prints, in milliseconds from the click, when a
+//                                              window NOTICE appeared and when it was gone:
+//                                              "shown A closed B"
 
 #include <windows.h>
 
@@ -138,32 +142,63 @@ int controlCentre(HWND main, const std::wstring& caption) {
     return 1;
 }
 
-int watchWindow(const std::wstring& title, DWORD milliseconds) {
-    const HWND window = waitForWindow(&title, milliseconds);
-    if (!window) {
+LONGLONG millisecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER frequency{}, now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+}
+
+// A real click, through the system's input queue, as the mouse makes it.
+void clickAt(int x, int y) {
+    SetCursorPos(x, y);
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, clicks, sizeof(INPUT));
+}
+
+int clickAndWatch(HWND main, const std::wstring& caption, const std::wstring& notice) {
+    HWND target = nullptr;
+    for (const HWND control : descendants(main)) {
+        if (IsWindowVisible(control) && windowText(control) == caption) {
+            target = control;
+            break;
+        }
+    }
+    if (!target) {
+        std::fprintf(stderr, "quorvell_probe: no visible control %s\n", utf8(caption).c_str());
         return 1;
     }
-    LARGE_INTEGER frequency{}, opened{}, now{};
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&opened);
-    for (;;) {
-        QueryPerformanceCounter(&now);
-        const LONGLONG elapsed = (now.QuadPart - opened.QuadPart) * 1000 / frequency.QuadPart;
-        if (!IsWindow(window) || !IsWindowVisible(window)) {
-            std::printf("open %lld\n", elapsed);
-            return 0;
-        }
-        if (elapsed > 5000) {
-            std::printf("open more than 5000\n");
+    RECT area{};
+    GetWindowRect(target, &area);
+    LARGE_INTEGER clicked{};
+    QueryPerformanceCounter(&clicked);
+    clickAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    HWND window = nullptr;
+    while (!(window = visibleWindow(&notice))) {
+        if (millisecondsSince(clicked) > 5000) {
+            std::printf("not shown\n");
             return 2;
         }
         Sleep(1);
     }
+    const LONGLONG shownAt = millisecondsSince(clicked);
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (millisecondsSince(clicked) > 10000) {
+            std::printf("shown %lld closed never\n", shownAt);
+            return 2;
+        }
+        Sleep(1);
+    }
+    std::printf("shown %lld closed %lld\n", shownAt, millisecondsSince(clicked));
+    return 0;
 }
 
 int usage() {
     std::fprintf(stderr, "usage: quorvell_probe wait-window|close-window|window-rect|pages|"
-                         "control-centre|watch-window|popup-menu ...\n");
+                         "control-centre|click-and-watch|popup-menu ...\n");
     return 64;
 }
 
@@ -180,15 +215,20 @@ int main() {
     const std::wstring& command = args[1];
     if (command == L"popup-menu") {
         // The system's popup menus are windows of the class "#32768".
-        return waitForWindow(nullptr, std::wcstoul(args[2].c_str(), nullptr, 10), L"#32768") ? 0
-                                                                                             : 1;
+        const HWND menu =
+            waitForWindow(nullptr, std::wcstoul(args[2].c_str(), nullptr, 10), L"#32768");
+        if (!menu) {
+            return 1;
+        }
+        RECT area{};
+        GetWindowRect(menu, &area);
+        std::printf("%ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
+                    area.bottom - area.top);
+        return 0;
     }
     const std::wstring& title = args[2];
     if (command == L"wait-window" && args.size() == 4) {
         return waitForWindow(&title, std::wcstoul(args[3].c_str(), nullptr, 10)) ? 0 : 1;
-    }
-    if (command == L"watch-window" && args.size() == 4) {
-        return watchWindow(title, std::wcstoul(args[3].c_str(), nullptr, 10));
     }
     const HWND main = visibleWindow(&title);
     if (!main) {
@@ -211,6 +251,9 @@ int main() {
     }
     if (command == L"pages") {
         return pages(main);
+    }
+    if (command == L"click-and-watch" && args.size() == 5) {
+        return clickAndWatch(main, args[3], args[4]);
     }
     if (command == L"control-centre" && args.size() == 4) {
         return controlCentre(main, args[3]);
