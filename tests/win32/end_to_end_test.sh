@@ -56,8 +56,9 @@ finish() {
 }
 trap finish EXIT
 
-# click X Y [BUTTON]: a real mouse click on the screen.
-click() { xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
+# click X Y [BUTTON]: a real mouse click on the screen. (xdotool's --sync would wait for a
+# move that never comes when the pointer is already there.)
+click() { xdotool mousemove "$1" "$2" sleep 0.1 click "${3:-1}"; }
 
 "$top/scripts/wine-run.sh" "$program" &
 program_pid=$!
@@ -120,9 +121,16 @@ fi
 if tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1) && [[ -n $tray ]]; then
     tray_x=$(xwininfo -id "$tray" | sed -n 's/^ *Absolute upper-left X: *//p')
     tray_y=$(xwininfo -id "$tray" | sed -n 's/^ *Absolute upper-left Y: *//p')
-    click $((tray_x + 10)) $((tray_y + 10)) 3
-    if probe popup-menu 3000 >/dev/null; then
-        pass "the tray menu opens on a right click"
+    # Under Wine a right click now and then reaches the tray window before it takes the mouse:
+    # up to three clicks.
+    for attempt in 1 2 3; do
+        click $((tray_x + 10)) $((tray_y + 10)) 3
+        if probe popup-menu 2000 >/dev/null; then
+            break
+        fi
+    done
+    if probe popup-menu 0 >/dev/null; then
+        pass "the tray menu opens on a right click (click $attempt)"
         # Dismissed by a click beside it, on the empty screen.
         click 1200 760
         probe popup-menu 1000 >/dev/null && fail "the tray menu stays open after a click beside it"
