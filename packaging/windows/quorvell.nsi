@@ -77,7 +77,7 @@ Section "Quorvell" SecProgram
   File "/oname=SkinH_EL.dll" "${SKIN_LIBRARY}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-  SetOutPath "$INSTDIR"
+  ; The shortcut starts the program in its own folder (the output path at this point).
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\quorvell.exe" "" "$INSTDIR\quorvell.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
