@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the normal and the sanitizer build and runs every test of both,
 # builds and runs the tests that run threads under ThreadSanitizer, builds the core for Windows
-# and runs its tests under Wine, makes and checks the Debian package from the normal build, and
-# fuzzes every parser of outside data briefly, after checking the formatting of every C++ file.
+# and runs its tests under Wine, makes the Windows setup program and tries it under Wine, makes
+# and checks the Debian package from the normal build, and fuzzes every parser of outside data
+# briefly, after checking the formatting of every C++ file.
 # Exits non-zero when anything fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +23,13 @@ for preset in default asan tsan windows; do
     echo "== $preset: tests"
     ctest --preset "$preset"
 done
+# The Windows downloads: the setup program installed, started and removed again under Wine in a
+# fresh prefix, beside the portable archive.
+echo "== windows: setup program and portable archive"
+"$top/scripts/package-windows.sh"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$top/build-windows/CMakeCache.txt")
+bash "$top/tests/win32/setup_program_test.sh" "$top/out/quorvell-$version-setup.exe" \
+    "$top/out/quorvell-$version-windows.zip" "$top/build-windows/bin/quorvell_probe.exe"
 echo "== package: build and check"
 "$top/scripts/package.sh"
 "$top/scripts/check_package.sh"

@@ -80,6 +80,15 @@ quorvell_wine_prepare() {
                 exit 1
             }
         fi
+        # Wine links the user's documents, desktop and other folders to the Linux home: the
+        # notes file of a program run here, or of a test, would land in the real documents
+        # folder. The prefix gets folders of its own instead.
+        local link
+        for link in "$WINEPREFIX"/drive_c/users/*/*; do
+            if [[ -L $link && $(readlink "$link") != "$WINEPREFIX"* ]]; then
+                rm "$link" && mkdir "$link"
+            fi
+        done
         settings=$home/fonts.reg
         wanted=$(quorvell_wine_registry | md5sum | cut -d' ' -f1)
         if [[ $(cat "$WINEPREFIX/.quorvell-registry" 2>/dev/null) != "$wanted" ]]; then

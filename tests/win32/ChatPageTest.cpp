@@ -63,9 +63,14 @@ protected:
 
     void open(ChatbotEndpoint endpoint, ChatRequestFactory factory) {
         window.reset();
-        window = std::make_unique<MainWindow>(
-            MainWindowServices{dialogs, clock, state, timers, [] {}, nullptr, std::move(endpoint),
-                               std::move(factory)});
+        window =
+            std::make_unique<MainWindow>(MainWindowServices{.dialogs = dialogs,
+                                                            .clock = clock,
+                                                            .state = state,
+                                                            .timers = timers,
+                                                            .endProgram = [] {},
+                                                            .chatEndpoint = std::move(endpoint),
+                                                            .makeChatRequest = std::move(factory)});
     }
 
     ChatPage& page() { return window->chatPage(); }

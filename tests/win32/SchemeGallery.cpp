@@ -102,8 +102,13 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (std::size_t i = 0; i < kSkinSchemes.size(); ++i) {
-        MainWindow window(
-            {dialogs, clock, state, timers, [] {}, nullptr, paths, locateSkinLibrary(paths, {})});
+        MainWindow window({.dialogs = dialogs,
+                           .clock = clock,
+                           .state = state,
+                           .timers = timers,
+                           .endProgram = [] {},
+                           .paths = paths,
+                           .skinLibraryPath = locateSkinLibrary(paths, {})});
         if (window.settingsPage().skinLibraryPath.empty()) {
             std::fprintf(stderr, "no skin library beside the program\n");
             return 1;

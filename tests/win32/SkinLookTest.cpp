@@ -318,8 +318,14 @@ protected:
         paths.programDir = programFolder;
         paths.systemLibraryDir = system.gbk();
         paths.skinDefaultPath = defaultPath;
-        window = std::make_unique<MainWindow>(MainWindowServices{
-            dialogs, clock, state, timers, [] {}, nullptr, paths, locateSkinLibrary(paths, {})});
+        window = std::make_unique<MainWindow>(
+            MainWindowServices{.dialogs = dialogs,
+                               .clock = clock,
+                               .state = state,
+                               .timers = timers,
+                               .endProgram = [] {},
+                               .paths = paths,
+                               .skinLibraryPath = locateSkinLibrary(paths, {})});
     }
     SettingsPage& page() { return window->settingsPage(); }
     COLORREF pageBrush() {
