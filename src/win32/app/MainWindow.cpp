@@ -7,6 +7,7 @@
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/common/WindowPlacement.h"
+#include "win32/notes/NotesPage.h"
 #include "win32/power/PowerPage.h"
 #include "win32/settings/SettingsPage.h"
 
@@ -118,6 +119,14 @@ void MainWindow::buildForm() {
     powerPage_ = power.get();
     pages_[0] = std::move(power);
     for (int index = 1; index < 5; ++index) {
+        if (index == static_cast<int>(Page::Notes)) {
+            auto notes = std::make_unique<NotesPage>(
+                选择夹2.handle(), controlFont_.handle(), services_.dialogs, services_.timers,
+                services_.paths.documentsDir, services_.paths.stateDir);
+            notesPage_ = notes.get();
+            pages_[static_cast<std::size_t>(index)] = std::move(notes);
+            continue;
+        }
         pages_[static_cast<std::size_t>(index)] =
             std::make_unique<FormPage>(选择夹2.handle(), index, kPageColour);
     }
@@ -139,6 +148,7 @@ void MainWindow::runCreationSequence() {
     services_.state.alarmStatusText.clear();
     setWindowAlpha(handle(), 225);
     trayIcon = std::make_unique<TrayIcon>(handle(), kTrayMessage, services_.icon, "Halvane");
+    notesPage_->readNotes();
 }
 
 void MainWindow::runModal() {
@@ -198,8 +208,28 @@ void MainWindow::handleTrayEvent(TrayEvent type) {
 void MainWindow::confirmExit() {
     if (services_.dialogs.messageBox("真的要退出吗？"_gbk, "提示信息"_gbk,
                                      MessageStyle::OkCancel) == MessageAnswer::Ok) {
+        endProgramUnlessNotesStay();
+    }
+}
+
+void MainWindow::endProgramUnlessNotesStay() {
+    if (notesPage_->mayClose()) {
         services_.endProgram();
     }
+}
+
+void MainWindow::closeUnlessNotesStay() {
+    if (notesPage_->mayClose()) {
+        DestroyWindow(handle());
+    }
+}
+
+void MainWindow::offerRecoveredNotes() {
+    notesPage_->offerRecoveredNotes();
+}
+
+void MainWindow::keepUnsavedNotes() {
+    notesPage_->keepUnsavedNotesBeforeEnd();
 }
 
 void MainWindow::showWindow() {
@@ -219,7 +249,7 @@ bool MainWindow::handleCommand(int id) {
         return true;
     case MainWindowIds::图形按钮2:
     case MainWindowIds::退出软件:
-        services_.endProgram();
+        endProgramUnlessNotesStay();
         return true;
     case MainWindowIds::图形按钮3:
         confirmExit();
@@ -231,7 +261,7 @@ bool MainWindow::handleCommand(int id) {
         setWindowAlpha(handle(), 255);
         return true;
     case IDCANCEL: // Esc, as the message loop hands it on
-        DestroyWindow(handle());
+        closeUnlessNotesStay();
         return true;
     default:
         return false;
@@ -333,8 +363,16 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTrayMessage:
         handleTrayEvent(trayEventFor(lParam));
         return 0;
-    case WM_CLOSE: // the system's close is always allowed
-        DestroyWindow(handle());
+    case WM_CLOSE:
+        closeUnlessNotesStay();
+        return 0;
+    case WM_QUERYENDSESSION:
+        keepUnsavedNotes();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            keepUnsavedNotes();
+        }
         return 0;
     case WM_DESTROY:
         closed_ = true;

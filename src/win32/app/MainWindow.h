@@ -5,6 +5,7 @@
 
 #include "app/Navigation.h"
 #include "app/TrayEvents.h"
+#include "common/ProgramPaths.h"
 #include "win32/app/FormPictures.h"
 #include "win32/app/TrayIcon.h"
 #include "win32/common/FormTimer.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 class Clock;
+class NotesPage;
 class PowerPage;
 class ProgramState;
 class SettingsPage;
@@ -50,7 +52,8 @@ struct MainWindowServices {
     ProgramState& state;
     FormTimerHost& timers;
     std::function<void()> endProgram;
-    HICON icon = nullptr; // the tray's; none gives an empty icon
+    HICON icon = nullptr;    // the tray's; none gives an empty icon
+    ProgramPaths paths = {}; // the notes file's folder and the state folder among them
 };
 
 class MainWindow : public ProgramWindow {
@@ -77,6 +80,14 @@ public:
     const FormPage& page(Page page) const { return *pages_[static_cast<std::size_t>(page)]; }
     PowerPage& powerPage() const { return *powerPage_; }
     SettingsPage& settingsPage() const { return *settingsPage_; }
+    NotesPage& notesPage() const { return *notesPage_; }
+
+    // Once at start, before the window is shown: unsaved notes an earlier run left behind are
+    // offered back.
+    void offerRecoveredNotes();
+    // The program ends without the user's word (the session ends) or its loop has ended: notes
+    // not given up are kept in the recovery copy.
+    void keepUnsavedNotes();
 
     // In the order of kPageButtons: 超级按钮1, 2, 3, 5, 6, 4.
     std::array<OwnerDrawnButton, 6> pageButtons{};
@@ -98,6 +109,9 @@ private:
     void buildForm();
     void runCreationSequence();
     bool handleCommand(int id);
+    // Every way out asks first when notes would be lost.
+    void endProgramUnlessNotesStay();
+    void closeUnlessNotesStay();
     void drawItem(const DRAWITEMSTRUCT& item);
     void paintBackground();
 
@@ -108,5 +122,6 @@ private:
     std::array<std::unique_ptr<FormPage>, 6> pages_;
     PowerPage* powerPage_ = nullptr;
     SettingsPage* settingsPage_ = nullptr;
+    NotesPage* notesPage_ = nullptr;
     bool closed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
 #include "win32/app/MainWindow.h"
+#include "win32/app/ProgramFolders.h"
 #include "win32/app/ResourceIds.h"
 #include "win32/app/SplashWindow.h"
 #include "win32/common/FormTimer.h"
@@ -52,9 +53,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
+    ProgramPaths paths;
+    paths.documentsDir = documentsFolder();
+    paths.stateDir = localStateFolder();
+
     SplashWindow splash(dialogs, timers, [&] {
-        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon});
+        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon, paths});
+        window.offerRecoveredNotes();
         window.runModal();
+        // However the window's loop ended, notes the user did not give up are kept.
+        window.keepUnsavedNotes();
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.
         endProgram();
