@@ -4,6 +4,7 @@
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
 #include "win32/app/FormPictures.h"
+#include "win32/calc/CalcPage.h"
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/common/WindowPlacement.h"
@@ -127,6 +128,13 @@ void MainWindow::buildForm() {
             pages_[static_cast<std::size_t>(index)] = std::move(notes);
             continue;
         }
+        if (index == static_cast<int>(Page::Calc)) {
+            auto calc = std::make_unique<CalcPage>(选择夹2.handle(), controlFont_.handle(),
+                                                   services_.dialogs);
+            calcPage_ = calc.get();
+            pages_[static_cast<std::size_t>(index)] = std::move(calc);
+            continue;
+        }
         pages_[static_cast<std::size_t>(index)] =
             std::make_unique<FormPage>(选择夹2.handle(), index, kPageColour);
     }
@@ -148,6 +156,7 @@ void MainWindow::runCreationSequence() {
     services_.state.alarmStatusText.clear();
     setWindowAlpha(handle(), 225);
     trayIcon = std::make_unique<TrayIcon>(handle(), kTrayMessage, services_.icon, "Halvane");
+    calcPage_->startWithFirstOperand();
     notesPage_->readNotes();
 }
 

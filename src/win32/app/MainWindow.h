@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class CalcPage;
 class Clock;
 class NotesPage;
 class PowerPage;
@@ -81,6 +82,7 @@ public:
     PowerPage& powerPage() const { return *powerPage_; }
     SettingsPage& settingsPage() const { return *settingsPage_; }
     NotesPage& notesPage() const { return *notesPage_; }
+    CalcPage& calcPage() const { return *calcPage_; }
 
     // Once at start, before the window is shown: unsaved notes an earlier run left behind are
     // offered back.
@@ -123,5 +125,6 @@ private:
     PowerPage* powerPage_ = nullptr;
     SettingsPage* settingsPage_ = nullptr;
     NotesPage* notesPage_ = nullptr;
+    CalcPage* calcPage_ = nullptr;
     bool closed_ = false;
 };
