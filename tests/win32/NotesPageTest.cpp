@@ -743,6 +743,61 @@ TEST_F(NotesPageTest, RecoveryCopyIsWrittenAtOnceWhenTheSessionEndsWithTheOpenEd
     EXPECT_FALSE(page().recoveryCopyTimer.isRunning());
 }
 
+// Closed with nothing unsaved, the program leaves no copy behind, however late it asks for one.
+TEST_F(NotesPageTest, ClosingWithTheNotesSavedLeavesNoRecoveryCopy) {
+    makeWindow();
+    showRows(numberedRows(2));
+    window->window().send(WM_CLOSE);
+    ASSERT_FALSE(IsWindow(window->handle()));
+    window->keepUnsavedNotes();
+    page().keepUnsavedNotes();
+    EXPECT_EQ(bytesOf(copyFile()), "<missing>");
+    EXPECT_TRUE(boxes().empty());
+}
+
+// Closed while a new note is unsaved, the window's end keeps it in the copy unless the user
+// let it go.
+TEST_F(NotesPageTest, ClosingWithoutSavingLeavesNoCopyAndStayingKeepsOne) {
+    makeWindow();
+    showRows(numberedRows(2));
+    menu(NotesPageIds::加一条);
+    page().keepUnsavedNotesBeforeEnd();
+    EXPECT_EQ(bytesOf(copyFile()), notesFileText(page().rows()));
+    dialogs.choiceAnswers = {1};
+    window->window().send(WM_CLOSE);
+    ASSERT_FALSE(IsWindow(window->handle()));
+    window->keepUnsavedNotes();
+    EXPECT_EQ(bytesOf(copyFile()), "<missing>") << "closing without saving gives the notes up";
+}
+
+// A file written by another program (GBK, CR LF) comes back byte for byte from a save.
+TEST_F(NotesPageTest, TheNotesFileRoundTripsItsBytes) {
+    const std::string bytes =
+        g("[自定义名称]\r\n0=买菜，白菜，萝卜，周六前\r\n1=€符号，内容，\r\n2=，，\r\n");
+    putFile(notesFile(), bytes);
+    makeWindow();
+    menu(NotesPageIds::保存);
+    EXPECT_EQ(bytesOf(notesFile()), bytes);
+    EXPECT_EQ(boxes().size(), 1u) << "saved without a question";
+}
+
+// Something else changed the file since it was read: a save asks, and Cancel keeps that file.
+TEST_F(NotesPageTest, ASaveAsksBeforeReplacingAFileChangedOnDisk) {
+    makeWindow();
+    showRows(numberedRows(2));
+    const std::string theirs = notesFileText(numberedRows(5));
+    putFile(notesFile(), theirs);
+    dialogs.answers = {MessageAnswer::Cancel};
+    menu(NotesPageIds::保存);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, kChangedQuestion);
+    EXPECT_EQ(boxes()[0].style, MessageStyle::OkCancel | MessageStyle::IconWarning);
+    EXPECT_EQ(bytesOf(notesFile()), theirs);
+    dialogs.answers = {MessageAnswer::Ok};
+    menu(NotesPageIds::保存);
+    EXPECT_EQ(bytesOf(notesFile()), notesFileText(numberedRows(2)));
+}
+
 TEST_F(NotesPageTest, ANextStartOffersTheRecoveryCopyBack) {
     putFile(notesFile(), notesFileText(numberedRows(1)));
     putFile(copyFile(), notesFileText(numberedRows(3)));

@@ -75,6 +75,9 @@ MainWindow::MainWindow(MainWindowServices services)
 
 MainWindow::~MainWindow() {
     trayIcon.reset();
+    // The window's end, below, no longer reaches the pages.
+    notesPage_ = nullptr;
+    calcPage_ = nullptr;
     for (auto& page : pages_) {
         page.reset();
     }
@@ -238,7 +241,9 @@ void MainWindow::offerRecoveredNotes() {
 }
 
 void MainWindow::keepUnsavedNotes() {
-    notesPage_->keepUnsavedNotesBeforeEnd();
+    if (notesPage_) {
+        notesPage_->keepUnsavedNotesBeforeEnd();
+    }
 }
 
 void MainWindow::showWindow() {
@@ -384,6 +389,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_DESTROY:
+        // The list still exists while its parent hears of the end: the notes the user did not
+        // give up are kept from it now.
+        keepUnsavedNotes();
         closed_ = true;
         trayIcon.reset();
         break;

@@ -295,8 +295,16 @@ void NotesPage::listChanged() {
     }
 }
 
+bool NotesPage::listExists() const {
+    return IsWindow(超级列表框1.handle()) != FALSE;
+}
+
 void NotesPage::keepUnsavedNotes() {
     recoveryCopyTimer.setPeriod(0);
+    // A list already destroyed with its window would read as no notes at all.
+    if (!listExists()) {
+        return;
+    }
     try {
         store_.keepUnsavedNotes(rows());
     } catch (const std::bad_alloc&) {
@@ -305,6 +313,10 @@ void NotesPage::keepUnsavedNotes() {
 }
 
 void NotesPage::keepUnsavedNotesBeforeEnd() {
+    if (!listExists()) {
+        recoveryCopyTimer.setPeriod(0);
+        return;
+    }
     // What is typed in an open editor counts, as on closing.
     if (editing_) {
         editorLostFocus();

@@ -62,7 +62,8 @@ public:
     // the list starts).
     void keepUnsavedNotes();
     // The program is about to end without the user's word (the end of the session, a power
-    // action): the recovery copy is written now.
+    // action), or the main window is going: the recovery copy is written now. Once the list is
+    // destroyed, nothing changes.
     void keepUnsavedNotesBeforeEnd();
 
     // Right click in the list, or its menu key: the menu "笔记" at the screen point.
@@ -105,6 +106,7 @@ private:
     void showRows(const std::vector<NoteRow>& notes);
     void listChanged();
     void endEdit();
+    bool listExists() const;
     std::vector<int> columnWidths() const;
 
     CoreDialogs dialogs_;
