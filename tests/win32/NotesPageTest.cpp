@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -389,6 +390,36 @@ TEST_F(NotesPageTest, PressFillsTheHitRecordAndTheListSelectsThePressedRow) {
     EXPECT_EQ(hit.x, at.x);
     EXPECT_EQ(hit.y, at.y);
     EXPECT_EQ(list().selectedItem(), 2);
+}
+
+// The frame follows the last pressed cell and leaves the cell pressed before; a double click
+// takes it away.
+TEST_F(NotesPageTest, PressedCellIsFramedInBlack) {
+    makeWindow();
+    showRows(numberedRows(3));
+    const auto frameAt = [this](int r, int c) {
+        UpdateWindow(list().handle());
+        const POINT inside = cellPoint(r, c);
+        const HDC dc = GetDC(list().handle());
+        const COLORREF pixel = GetPixel(dc, inside.x - 5, inside.y);
+        ReleaseDC(list().handle(), dc);
+        return pixel == RGB(0, 0, 0);
+    };
+    pressAt(cellPoint(1, 1));
+    const std::optional<CellRectangle> frame = page().pressedCellRectangle();
+    ASSERT_TRUE(frame.has_value());
+    const POINT corner = list().itemPosition(1);
+    const RECT rowArea = list().itemRect(1);
+    EXPECT_EQ(frame->left, corner.x + 45);
+    EXPECT_EQ(frame->top, corner.y);
+    EXPECT_EQ(frame->right, corner.x + 45 + 80 - 2);
+    EXPECT_EQ(frame->bottom, corner.y + (rowArea.bottom - rowArea.top) - 1);
+    EXPECT_TRUE(frameAt(1, 1));
+    pressAt(cellPoint(2, 2));
+    EXPECT_FALSE(frameAt(1, 1));
+    EXPECT_TRUE(frameAt(2, 2));
+    doubleClickCell(0, 1);
+    EXPECT_FALSE(page().pressedCellRectangle().has_value());
 }
 
 TEST_F(NotesPageTest, DoubleClickBelowTheLastRowOpensNothing) {

@@ -98,6 +98,11 @@ LRESULT CALLBACK NotesPage::listMessage(HWND list, UINT message, WPARAM wParam, 
     case WM_LBUTTONDBLCLK:
         page->openCellEditor(pointOf(lParam));
         return 0;
+    case WM_PAINT: {
+        const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+        page->drawPressedCellFrame();
+        return result;
+    }
     case WM_CONTEXTMENU: {
         POINT at = pointOf(lParam);
         // From the keyboard's menu key: at the list's upper-left corner.
@@ -377,6 +382,45 @@ void NotesPage::hitTest(POINT point) {
 void NotesPage::pressInList(POINT point) {
     hitTest(point);
     超级列表框1.clearSelection();
+    pressedRow_ = cellHitInfo_.row;
+    pressedColumn_ = cellHitInfo_.column;
+    超级列表框1.invalidate();
+}
+
+std::optional<CellRectangle> NotesPage::pressedCellRectangle() const {
+    if (pressedRow_ < 0 || pressedRow_ >= 超级列表框1.itemCount() || pressedColumn_ < 0 ||
+        pressedColumn_ >= kNoteColumns) {
+        return std::nullopt;
+    }
+    const POINT corner = 超级列表框1.itemPosition(pressedRow_);
+    const RECT row = 超级列表框1.itemRect(pressedRow_);
+    return cellFrameRectangle(corner.x, corner.y, columnWidths(), pressedColumn_,
+                              row.bottom - row.top);
+}
+
+void NotesPage::drawPressedCellFrame() const {
+    const std::optional<CellRectangle> frame = pressedCellRectangle();
+    if (!frame) {
+        return;
+    }
+    const HWND list = 超级列表框1.handle();
+    const HDC dc = GetDC(list);
+    // Rows scrolled under the header stay under it.
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT headerArea{};
+    const HWND header = 超级列表框1.header();
+    if (header && IsWindowVisible(header)) {
+        GetWindowRect(header, &headerArea);
+    }
+    IntersectClipRect(dc, 0, headerArea.bottom - headerArea.top, client.right, client.bottom);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    // Right and bottom are the frame's last pixels; the rectangle call stops one short.
+    Rectangle(dc, frame->left, frame->top, frame->right + 1, frame->bottom + 1);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    ReleaseDC(list, dc);
 }
 
 void NotesPage::openCellEditor(POINT point) {
@@ -389,6 +433,8 @@ void NotesPage::openCellEditor(POINT point) {
     }
     hitTest(point);
     超级列表框1.clearSelection();
+    pressedRow_ = -1;
+    超级列表框1.invalidate();
     const CellHitInfo& hit = cellHitInfo_;
     if (hit.row < 0 || hit.column < 0 || hit.column >= kNoteColumns) {
         return;

@@ -15,6 +15,7 @@
 #include "win32/controls/ListView.h"
 #include "win32/controls/Menu.h"
 
+#include <optional>
 #include <vector>
 
 class Win32Dialogs;
@@ -91,6 +92,10 @@ public:
 
     // What the list's hit test found at the last press or double click.
     const CellHitInfo& cellHitInfo() const { return cellHitInfo_; }
+    // The frame of the cell pressed last, in the list's client coordinates, as it is drawn now;
+    // nothing is drawn when no cell is pressed (after a double click, or a press beside the
+    // rows).
+    std::optional<CellRectangle> pressedCellRectangle() const;
 
 protected:
     bool handleControl(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -107,11 +112,15 @@ private:
     void listChanged();
     void endEdit();
     bool listExists() const;
+    void drawPressedCellFrame() const;
     std::vector<int> columnWidths() const;
 
     CoreDialogs dialogs_;
     NotesStore store_;
     CellHitInfo cellHitInfo_;
+    // The cell framed in black; row -1 for none.
+    int pressedRow_ = -1;
+    int pressedColumn_ = -1;
     bool editing_ = false;
     // Set while an edit is cancelled, so the editor's loss of focus writes nothing.
     bool cancellingEdit_ = false;
