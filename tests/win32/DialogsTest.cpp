@@ -62,6 +62,32 @@ TEST(DialogsTest, MessageBoxWithoutTitleIsTitledInformationAndShowsItsText) {
     EXPECT_NE(textControl, nullptr) << "the text stands in the box byte for byte";
 }
 
+// The question before closing with unsaved notes: three buttons of the caller's own captions,
+// answered by their index; closing the box answers the last.
+TEST(DialogsTest, ChoiceBoxShowsTheCallersButtonsAndAnswersTheIndexPressed) {
+    const std::vector<Text> buttons{"保存并退出"_gbk, "不保存退出"_gbk, "取消"_gbk};
+    for (const int pressed : {IDYES, IDNO, IDCANCEL}) {
+        Win32Dialogs dialogs;
+        std::vector<Text> shown;
+        Text title;
+        const BoxDriver driver([&](HWND box) {
+            title = Window(box).text();
+            for (const int id : {IDYES, IDNO, IDCANCEL}) {
+                shown.push_back(childText(box, id));
+            }
+            clickChild(box, pressed);
+        });
+        const int answer = dialogs.choiceBox("笔记已修改，尚未保存。退出前要保存吗？"_gbk,
+                                             "提示信息："_gbk, buttons);
+        EXPECT_EQ(answer, pressed == IDYES ? 0 : pressed == IDNO ? 1 : 2) << pressed;
+        EXPECT_EQ(shown, buttons);
+        EXPECT_EQ(title, "提示信息："_gbk);
+    }
+    Win32Dialogs dialogs;
+    const BoxDriver closer([](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(dialogs.choiceBox("x", "y", buttons), 2) << "closing answers the last button";
+}
+
 TEST(DialogsTest, MessageBoxIsModalToEveryWindowOfTheProgram) {
     Win32Dialogs dialogs;
     const HWND other = CreateWindowExA(0, "STATIC", "other", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100,

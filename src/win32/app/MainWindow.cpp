@@ -4,10 +4,12 @@
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
 #include "win32/app/FormPictures.h"
+#include "win32/calc/CalcPage.h"
 #include "win32/chat/ChatPage.h"
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/common/WindowPlacement.h"
+#include "win32/notes/NotesPage.h"
 #include "win32/power/PowerPage.h"
 #include "win32/settings/SettingsPage.h"
 
@@ -74,6 +76,9 @@ MainWindow::MainWindow(MainWindowServices services)
 
 MainWindow::~MainWindow() {
     trayIcon.reset();
+    // The window's end, below, no longer reaches the pages.
+    notesPage_ = nullptr;
+    calcPage_ = nullptr;
     for (auto& page : pages_) {
         page.reset();
     }
@@ -118,7 +123,22 @@ void MainWindow::buildForm() {
     auto power = std::make_unique<PowerPage>(选择夹2.handle(), controlFont_.handle());
     powerPage_ = power.get();
     pages_[0] = std::move(power);
-    for (int index = 1; index < 4; ++index) {
+    for (int index = 1; index < 5; ++index) {
+        if (index == static_cast<int>(Page::Notes)) {
+            auto notes = std::make_unique<NotesPage>(
+                选择夹2.handle(), controlFont_.handle(), services_.dialogs, services_.timers,
+                services_.paths.documentsDir, services_.paths.stateDir);
+            notesPage_ = notes.get();
+            pages_[static_cast<std::size_t>(index)] = std::move(notes);
+            continue;
+        }
+        if (index == static_cast<int>(Page::Calc)) {
+            auto calc = std::make_unique<CalcPage>(选择夹2.handle(), controlFont_.handle(),
+                                                   services_.dialogs);
+            calcPage_ = calc.get();
+            pages_[static_cast<std::size_t>(index)] = std::move(calc);
+            continue;
+        }
         pages_[static_cast<std::size_t>(index)] =
             std::make_unique<FormPage>(选择夹2.handle(), index, kPageColour);
     }
@@ -149,6 +169,8 @@ void MainWindow::runCreationSequence() {
     services_.state.alarmStatusText.clear();
     setWindowAlpha(handle(), 225);
     trayIcon = std::make_unique<TrayIcon>(handle(), kTrayMessage, services_.icon, "Halvane");
+    calcPage_->startWithFirstOperand();
+    notesPage_->readNotes();
 }
 
 void MainWindow::runModal() {
@@ -208,7 +230,29 @@ void MainWindow::handleTrayEvent(TrayEvent type) {
 void MainWindow::confirmExit() {
     if (services_.dialogs.messageBox("真的要退出吗？"_gbk, "提示信息"_gbk,
                                      MessageStyle::OkCancel) == MessageAnswer::Ok) {
+        endProgramUnlessNotesStay();
+    }
+}
+
+void MainWindow::endProgramUnlessNotesStay() {
+    if (notesPage_->mayClose()) {
         services_.endProgram();
+    }
+}
+
+void MainWindow::closeUnlessNotesStay() {
+    if (notesPage_->mayClose()) {
+        DestroyWindow(handle());
+    }
+}
+
+void MainWindow::offerRecoveredNotes() {
+    notesPage_->offerRecoveredNotes();
+}
+
+void MainWindow::keepUnsavedNotes() {
+    if (notesPage_) {
+        notesPage_->keepUnsavedNotesBeforeEnd();
     }
 }
 
@@ -229,7 +273,7 @@ bool MainWindow::handleCommand(int id) {
         return true;
     case MainWindowIds::图形按钮2:
     case MainWindowIds::退出软件:
-        services_.endProgram();
+        endProgramUnlessNotesStay();
         return true;
     case MainWindowIds::图形按钮3:
         confirmExit();
@@ -241,7 +285,7 @@ bool MainWindow::handleCommand(int id) {
         setWindowAlpha(handle(), 255);
         return true;
     case IDCANCEL: // Esc, as the message loop hands it on
-        DestroyWindow(handle());
+        closeUnlessNotesStay();
         return true;
     default:
         return false;
@@ -343,10 +387,21 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTrayMessage:
         handleTrayEvent(trayEventFor(lParam));
         return 0;
-    case WM_CLOSE: // the system's close is always allowed
-        DestroyWindow(handle());
+    case WM_CLOSE:
+        closeUnlessNotesStay();
+        return 0;
+    case WM_QUERYENDSESSION:
+        keepUnsavedNotes();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            keepUnsavedNotes();
+        }
         return 0;
     case WM_DESTROY:
+        // The list still exists while its parent hears of the end: the notes the user did not
+        // give up are kept from it now.
+        keepUnsavedNotes();
         closed_ = true;
         trayIcon.reset();
         break;

@@ -21,7 +21,9 @@
 #include <memory>
 
 class ChatPage;
+class CalcPage;
 class Clock;
+class NotesPage;
 class PowerPage;
 class ProgramState;
 class SettingsPage;
@@ -58,7 +60,9 @@ struct MainWindowServices {
     // says it was not sent).
     ChatbotEndpoint chatEndpoint{};
     ChatRequestFactory makeChatRequest{};
-    ProgramPaths paths{};   // where the skin library is looked for, and its preferred path
+    // Where the skin library is looked for and its preferred path; the notes file's folder and
+    // the state folder.
+    ProgramPaths paths{};
     Text skinLibraryPath{}; // where start-up found the skin library
 };
 
@@ -87,6 +91,15 @@ public:
     PowerPage& powerPage() const { return *powerPage_; }
     SettingsPage& settingsPage() const { return *settingsPage_; }
     ChatPage& chatPage() const { return *chatPage_; }
+    NotesPage& notesPage() const { return *notesPage_; }
+    CalcPage& calcPage() const { return *calcPage_; }
+
+    // Once at start, before the window is shown: unsaved notes an earlier run left behind are
+    // offered back.
+    void offerRecoveredNotes();
+    // The program ends without the user's word (the session ends) or its loop has ended: notes
+    // not given up are kept in the recovery copy.
+    void keepUnsavedNotes();
 
     // In the order of kPageButtons: 超级按钮1, 2, 3, 5, 6, 4.
     std::array<OwnerDrawnButton, 6> pageButtons{};
@@ -108,6 +121,9 @@ private:
     void buildForm();
     void runCreationSequence();
     bool handleCommand(int id);
+    // Every way out asks first when notes would be lost.
+    void endProgramUnlessNotesStay();
+    void closeUnlessNotesStay();
     void drawItem(const DRAWITEMSTRUCT& item);
     void paintBackground();
 
@@ -119,5 +135,7 @@ private:
     PowerPage* powerPage_ = nullptr;
     SettingsPage* settingsPage_ = nullptr;
     ChatPage* chatPage_ = nullptr;
+    NotesPage* notesPage_ = nullptr;
+    CalcPage* calcPage_ = nullptr;
     bool closed_ = false;
 };

@@ -57,6 +57,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     paths.programDir = programFolder();
     paths.systemLibraryDir = systemFolder();
     paths.skinDefaultPath = kSkinDefaultPath;
+    paths.documentsDir = documentsFolder();
+    paths.stateDir = localStateFolder();
     // Settled at start-up with no preferred path, and again when the main window is created.
     const Text startUpSkinPath = locateSkinLibrary(paths, Text());
     SystemClock clock;
@@ -79,7 +81,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
              .makeChatRequest = makeWinHttpRequest,
              .paths = paths,
              .skinLibraryPath = startUpSkinPath});
+        window.offerRecoveredNotes();
         window.runModal();
+        // However the window's loop ended, notes the user did not give up are kept.
+        window.keepUnsavedNotes();
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.
         endProgram();

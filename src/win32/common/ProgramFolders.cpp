@@ -2,15 +2,50 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <vector>
 
 namespace {
 
+// The names are GBK: a 0x5C or 0x2F byte may be the second byte of a character, so separators
+// are looked for character by character.
+bool isSeparator(std::string_view text, std::size_t pos) {
+    return characterLength(text, pos) == 1 && (text[pos] == '\\' || text[pos] == '/');
+}
+
+// Where the last separator character of `path` starts, or npos.
+std::size_t lastSeparator(std::string_view path) {
+    std::size_t last = std::string_view::npos;
+    for (std::size_t pos = 0; pos < path.size(); pos += characterLength(path, pos)) {
+        if (isSeparator(path, pos)) {
+            last = pos;
+        }
+    }
+    return last;
+}
+
+// Separators at the end are dropped, but a drive's root ("C:\\") keeps its own.
 Text withoutTrailingSeparator(Text folder) {
-    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) {
+    while (folder.size() > 3) {
+        const std::size_t last = lastSeparator(folder);
+        if (last != folder.size() - 1) {
+            break;
+        }
         folder.pop_back();
     }
     return folder;
+}
+
+Text shellFolder(int folder) {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path))) {
+        return {};
+    }
+    // The shell names a folder without a trailing separator (a drive's root aside, which
+    // takes one more harmlessly); a last 0x5C byte may be the second byte of a character, so
+    // none is cut.
+    return Text(path);
 }
 
 } // namespace
@@ -26,7 +61,7 @@ Text programFolder() {
         }
         if (length < name.size()) {
             const Text path(name.data(), length);
-            const std::size_t separator = path.find_last_of("\\/");
+            const std::size_t separator = lastSeparator(path);
             return separator == Text::npos ? Text()
                                            : withoutTrailingSeparator(path.substr(0, separator));
         }
@@ -41,4 +76,13 @@ Text systemFolder() {
         return {};
     }
     return withoutTrailingSeparator(Text(folder, length));
+}
+
+Text documentsFolder() {
+    return shellFolder(CSIDL_PERSONAL);
+}
+
+Text localStateFolder() {
+    const Text appData = shellFolder(CSIDL_LOCAL_APPDATA);
+    return appData.empty() ? Text() : appData + "\\Quorvell";
 }

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class Win32Dialogs {
 public:
     // `font` is given to the controls of the program's own dialogs; none takes the system's.
@@ -17,6 +19,11 @@ public:
     // Task-modal, with no owner; timer events keep being dispatched while it is open. An empty
     // title shows as "信息：". Returns a MessageAnswer (the pressed button's code − 1).
     virtual int messageBox(const Text& text, const Text& title, int style);
+
+    // A question with up to three buttons of the caller's own, left to right, the first one the
+    // default, with the question icon. Returns the index of the button pressed; closing the box
+    // answers the last button. More buttons than three keep the first two and the last.
+    virtual int choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons);
 
     // The input box: one prompt line, one entry field filled with `initial`, "确认输入(&O)" and
     // "取消(&C)". OK stores the entered text (even an empty one) into `value` and returns true;

@@ -48,3 +48,50 @@ Text ListView::itemText(int row, int column) const {
         buffer.resize(buffer.size() * 2);
     }
 }
+
+void ListView::selectItem(int row) const {
+    clearSelection();
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void ListView::clearSelection() const {
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED;
+    // Row -1 stands for every row.
+    send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+}
+
+Text ListView::columnCaption(int index) const {
+    char buffer[256] = {};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = buffer;
+    column.cchTextMax = sizeof buffer;
+    if (!send(LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column))) {
+        return {};
+    }
+    return Text(buffer);
+}
+
+int ListView::columnFormat(int index) const {
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT;
+    send(LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+    return column.fmt & LVCFMT_JUSTIFYMASK;
+}
+
+POINT ListView::itemPosition(int item) const {
+    POINT corner{};
+    send(LVM_GETITEMPOSITION, item, reinterpret_cast<LPARAM>(&corner));
+    return corner;
+}
+
+RECT ListView::itemRect(int item, int part) const {
+    RECT area{};
+    area.left = part;
+    send(LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&area));
+    return area;
+}

@@ -15,3 +15,13 @@ void PopupMenu::popUp(int x, int y, HWND owner) const {
     TrackPopupMenu(menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
     PostMessageA(owner, WM_NULL, 0, 0);
 }
+
+int PopupMenu::choose(int x, int y, HWND owner) const {
+    const HWND topLevel = GetAncestor(owner, GA_ROOT);
+    SetForegroundWindow(topLevel ? topLevel : owner);
+    const BOOL chosen =
+        TrackPopupMenu(menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y,
+                       0, owner, nullptr);
+    PostMessageA(topLevel ? topLevel : owner, WM_NULL, 0, 0);
+    return static_cast<int>(chosen);
+}

@@ -27,6 +27,9 @@ public:
     // Shows the menu with its top left corner at the screen point, owned by `owner`, which gets
     // the chosen item as WM_COMMAND. Returns when the menu has closed.
     void popUp(int x, int y, HWND owner) const;
+    // The same for a menu of a child window: returns the chosen item's id, 0 when none was
+    // chosen, and sends no WM_COMMAND.
+    int choose(int x, int y, HWND owner) const;
 
 private:
     HMENU menu_ = nullptr;

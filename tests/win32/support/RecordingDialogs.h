@@ -9,11 +9,12 @@
 #include <vector>
 
 struct DialogCall {
-    enum Kind { Message, Input, Timed, Wait } kind;
+    enum Kind { Message, Input, Timed, Wait, Choice } kind;
     Text text;
     Text title;
     int style = 0;
     int timeoutMs = 0;
+    std::vector<Text> buttons = {}; // of a choice
 };
 
 class RecordingDialogs : public Win32Dialogs {
@@ -25,6 +26,16 @@ public:
         }
         const int answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    // Answers from choiceAnswers, else the last button, as closing the box does.
+    int choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) override {
+        record({DialogCall::Choice, text, title, 0, 0, buttons});
+        if (choiceAnswers.empty()) {
+            return static_cast<int>(buttons.size()) - 1;
+        }
+        const int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
         return answer;
     }
     bool inputBox(const Text& prompt, const Text& title, Text&, const Text&) override {
@@ -51,6 +62,7 @@ public:
 
     std::vector<DialogCall> calls;
     std::deque<int> answers;
+    std::deque<int> choiceAnswers;
     // Runs inside every call, as a handler nested in the box or the wait would.
     std::function<void(const DialogCall&)> duringCall;
 
