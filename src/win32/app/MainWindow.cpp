@@ -3,6 +3,7 @@
 #include "app/ClockLine.h"
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
+#include "power/PreparingPowerService.h"
 #include "win32/app/FormPictures.h"
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
@@ -114,7 +115,12 @@ void MainWindow::buildForm() {
         选择夹2.insertItem(选择夹2.count(), gbkFromUtf8(caption));
     }
     // Made in the order of Page, so each page's index is its Page.
-    auto power = std::make_unique<PowerPage>(选择夹2.handle(), controlFont_.handle());
+    // A power action may end the program with the session: what must outlive it is kept first.
+    power_ =
+        std::make_unique<PreparingPowerService>(services_.power, [this] { keepUnsavedNotes(); });
+    auto power = std::make_unique<PowerPage>(选择夹2.handle(), controlFont_.handle(),
+                                             services_.dialogs, services_.clock, *power_,
+                                             services_.sound, services_.state, services_.timers);
     powerPage_ = power.get();
     pages_[0] = std::move(power);
     for (int index = 1; index < 5; ++index) {
@@ -344,4 +350,8 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return ProgramWindow::handleMessage(message, wParam, lParam);
+}
+
+void MainWindow::keepUnsavedNotes() {
+    // The notes page of this front end holds no notes yet, so nothing is unsaved.
 }

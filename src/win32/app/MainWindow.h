@@ -19,6 +19,9 @@
 #include <memory>
 
 class Clock;
+class PowerService;
+class PreparingPowerService;
+class SoundPlayer;
 class PowerPage;
 class ProgramState;
 class SettingsPage;
@@ -49,6 +52,8 @@ struct MainWindowServices {
     const Clock& clock;
     ProgramState& state;
     FormTimerHost& timers;
+    PowerService& power;
+    SoundPlayer& sound;
     std::function<void()> endProgram;
     HICON icon = nullptr; // the tray's; none gives an empty icon
 };
@@ -100,8 +105,12 @@ private:
     bool handleCommand(int id);
     void drawItem(const DRAWITEMSTRUCT& item);
     void paintBackground();
+    // Before a power request: the notes not saved yet go into their recovery copy.
+    void keepUnsavedNotes();
 
     MainWindowServices services_;
+    // The power requests of the pages: whatever must outlive the session is kept first.
+    std::unique_ptr<PreparingPowerService> power_;
     FormPictures pictures_;
     Font controlFont_;
     Font pageButtonFont_;

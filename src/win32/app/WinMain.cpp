@@ -10,6 +10,8 @@
 #include "win32/common/MessagePump.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Font.h"
+#include "win32/power/Win32PowerService.h"
+#include "win32/power/Win32SoundPlayer.h"
 
 #include <windows.h>
 
@@ -48,12 +50,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const Font dialogFont("微软雅黑"_gbk, 12);
     Win32Dialogs dialogs(dialogFont.handle());
     WindowTimerHost timers;
+    // The only real power service of the program: every test uses a recording fake.
+    Win32PowerService power;
+    Win32SoundPlayer sound(&programClip);
     const auto trayIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM),
                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
     SplashWindow splash(dialogs, timers, [&] {
-        MainWindow window({dialogs, clock, state, timers, &endProgram, trayIcon});
+        MainWindow window({dialogs, clock, state, timers, power, sound, &endProgram, trayIcon});
         window.runModal();
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.
