@@ -35,7 +35,7 @@ public:
     }
     int choiceBox(const Text&, const Text&, const std::vector<Text>&) override { return 0; }
     bool inputBox(const Text&, const Text&, Text&, const Text&) override { return false; }
-    int timedMessageBox(QWidget*, const Text&, const Text&, int, int) override {
+    int timedMessageBox(NativeWindow*, const Text&, const Text&, int, int) override {
         return TimedAnswer::TimedOut;
     }
     Text openFileDialog(const Text& currentName) override { return currentName; }

@@ -2,11 +2,10 @@
 // Every modal box of the program and every wait that lets pending events run goes through
 // this interface, so tests can answer the boxes and drive the waits without a screen.
 
+#include "common/NativeWindow.h"
 #include "common/Text.h"
 
 #include <vector>
-
-class QWidget;
 
 // Style bits of a message box: one button set plus at most one icon.
 namespace MessageStyle {
@@ -63,7 +62,7 @@ public:
     // A message box owned by `owner` (none when null) that closes by itself after
     // `timeoutMs`. Returns the pressed button as the platform codes it, or
     // TimedAnswer::TimedOut.
-    virtual int timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
+    virtual int timedMessageBox(NativeWindow* owner, const Text& text, const Text& title, int style,
                                 int timeoutMs) = 0;
 
     // The open-file dialog with no title and no filter. It opens on `currentName` and

@@ -2,6 +2,7 @@
 
 #include "common/Codec.h"
 #include "common/InputBox.h"
+#include "common/QtNativeWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -175,13 +176,13 @@ bool QtDialogs::inputBox(const Text& prompt, const Text& title, Text& value, con
     return true;
 }
 
-int QtDialogs::timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
+int QtDialogs::timedMessageBox(NativeWindow* owner, const Text& text, const Text& title, int style,
                                int timeoutMs) {
     // The time-out runs from the call: building the box (the first one of a run loads fonts
     // and icons) is part of its life, not added to it.
     const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     std::vector<ButtonSpec> buttons;
-    std::unique_ptr<QMessageBox> box(makeBox(owner, text, title, style, buttons));
+    std::unique_ptr<QMessageBox> box(makeBox(widgetOf(owner), text, title, style, buttons));
     bool timedOut = false;
     QTimer closer;
     closer.setSingleShot(true);

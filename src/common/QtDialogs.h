@@ -9,7 +9,7 @@ public:
     int choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) override;
     bool inputBox(const Text& prompt, const Text& title, Text& value,
                   const Text& initial = {}) override;
-    int timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
+    int timedMessageBox(NativeWindow* owner, const Text& text, const Text& title, int style,
                         int timeoutMs) override;
     Text openFileDialog(const Text& currentName) override;
     void waitWithEvents(int ms) override;

@@ -10,7 +10,7 @@ constexpr int kFollowPeriodMs = 1'000;
 constexpr int kConfirmationMs = 350;
 } // namespace
 
-AlarmClock::AlarmClock(Dialogs& dialogs, Clock& clock, SoundPlayer& sound, Text& statusText,
+AlarmClock::AlarmClock(Dialogs& dialogs, const Clock& clock, SoundPlayer& sound, Text& statusText,
                        NoticeOwnerFinder findOwner, PeriodicTimer& alarmCheck,
                        PeriodicTimer& listFollower)
     : dialogs_(dialogs), clock_(clock), sound_(sound), statusText_(statusText),

@@ -20,7 +20,7 @@ inline constexpr const char* kRingtoneClip = "ringtone.wav";
 class AlarmClock {
 public:
     // `statusText` is the clock line's text of the alarm.
-    AlarmClock(Dialogs& dialogs, Clock& clock, SoundPlayer& sound, Text& statusText,
+    AlarmClock(Dialogs& dialogs, const Clock& clock, SoundPlayer& sound, Text& statusText,
                NoticeOwnerFinder findOwner, PeriodicTimer& alarmCheck, PeriodicTimer& listFollower);
 
     // 按钮6. `readLists` gives what the three alarm lists hold; they are read after the
@@ -42,7 +42,7 @@ public:
 
 private:
     Dialogs& dialogs_;
-    Clock& clock_;
+    const Clock& clock_;
     SoundPlayer& sound_;
     Text& statusText_;
     NoticeOwnerFinder findOwner_;

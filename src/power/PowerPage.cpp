@@ -5,6 +5,7 @@
 #include "common/FormLayout.h"
 #include "common/FormTimer.h"
 #include "common/ProgramState.h"
+#include "common/QtNativeWindow.h"
 #include "power/AlarmClock.h"
 #include "power/PowerSchedule.h"
 #include "power/ProcessWindow.h"
@@ -125,7 +126,8 @@ PowerPage::PowerPage(Dialogs& dialogs, Clock& clock, PowerService& power, SoundP
     时钟7 = new FormTimer("时钟7", 1000, this);
 
     const NoticeOwnerFinder findOwner = [&dialogs, &clock] {
-        return findProcessWindow(QCoreApplication::applicationPid(), dialogs, clock);
+        return nativeWindowOf(
+            findProcessWindow(QCoreApplication::applicationPid(), dialogs, clock));
     };
     schedule_ = std::make_unique<PowerSchedule>(dialogs, clock, power, state.powerStatusText,
                                                 findOwner, *时钟2, *时钟3, *时钟7);

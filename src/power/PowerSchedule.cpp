@@ -61,9 +61,10 @@ constexpr int kConfirmationMs = 500;
 
 } // namespace
 
-PowerSchedule::PowerSchedule(Dialogs& dialogs, Clock& clock, PowerService& power, Text& statusText,
-                             NoticeOwnerFinder findOwner, PeriodicTimer& shutdownCheck,
-                             PeriodicTimer& restartCheck, PeriodicTimer& listFollower)
+PowerSchedule::PowerSchedule(Dialogs& dialogs, const Clock& clock, PowerService& power,
+                             Text& statusText, NoticeOwnerFinder findOwner,
+                             PeriodicTimer& shutdownCheck, PeriodicTimer& restartCheck,
+                             PeriodicTimer& listFollower)
     : dialogs_(dialogs), clock_(clock), power_(power), statusText_(statusText),
       findOwner_(std::move(findOwner)), shutdown_{shutdownCheck, {}}, restart_{restartCheck, {}},
       listFollower_(listFollower) {}

@@ -17,7 +17,7 @@ class PeriodicTimer;
 class PowerSchedule {
 public:
     // `statusText` is the clock line's text of the pending timed action.
-    PowerSchedule(Dialogs& dialogs, Clock& clock, PowerService& power, Text& statusText,
+    PowerSchedule(Dialogs& dialogs, const Clock& clock, PowerService& power, Text& statusText,
                   NoticeOwnerFinder findOwner, PeriodicTimer& shutdownCheck,
                   PeriodicTimer& restartCheck, PeriodicTimer& listFollower);
 
@@ -51,7 +51,7 @@ private:
     void reportFailure(const Text& prefix, PowerMode mode, PowerResult result);
 
     Dialogs& dialogs_;
-    Clock& clock_;
+    const Clock& clock_;
     PowerService& power_;
     Text& statusText_;
     NoticeOwnerFinder findOwner_;

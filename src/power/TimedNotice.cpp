@@ -2,7 +2,7 @@
 
 int showTimedNotice(Dialogs& dialogs, const NoticeOwnerFinder& findOwner, const Text& text,
                     const NoticeOptions& options) {
-    QWidget* owner = options.owner ? *options.owner : (findOwner ? findOwner() : nullptr);
+    NativeWindow* owner = options.owner ? *options.owner : (findOwner ? findOwner() : nullptr);
     return dialogs.timedMessageBox(owner, text, options.title, options.style, options.timeoutMs) -
            1;
 }

@@ -4,22 +4,21 @@
 
 #include "common/Dialogs.h"
 #include "common/GbkCodec.h"
+#include "common/NativeWindow.h"
 #include "common/Text.h"
 
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 // Finds the window that owns a notice when the caller names none: the program's first
 // visible top-level window, or none.
-using NoticeOwnerFinder = std::function<QWidget*()>;
+using NoticeOwnerFinder = std::function<NativeWindow*()>;
 
 // What a caller may leave out; a field left out takes the default written here.
 struct NoticeOptions {
     int style = MessageStyle::Ok; // an OK button and no icon
     Text title = "友情提醒"_gbk;
-    std::optional<QWidget*> owner = std::nullopt; // left out: asks the owner finder
+    std::optional<NativeWindow*> owner = std::nullopt; // left out: asks the owner finder
     int timeoutMs = 5'000;
 };
 

@@ -10,6 +10,7 @@
 #include "common/Clock.h"
 #include "common/Codec.h"
 #include "common/QtDialogs.h"
+#include "common/QtNativeWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -105,7 +106,8 @@ TEST_P(NoticeOnScreenTest, TextIsDrawnFromTheFirstLookAndTheNoticeClosesOnTime) 
     looker.start(10);
 
     const NoticeOwnerFinder findOwner = [this] {
-        return findProcessWindow(QCoreApplication::applicationPid(), dialogs, clock);
+        return nativeWindowOf(
+            findProcessWindow(QCoreApplication::applicationPid(), dialogs, clock));
     };
     since.start();
     const int answer = showTimedNotice(

@@ -8,6 +8,7 @@
 #include "common/Clock.h"
 #include "common/FormTimer.h"
 #include "common/QtDialogs.h"
+#include "common/QtNativeWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -91,8 +92,8 @@ TEST_P(NoticeClosesTest, ClosesByItselfAfterItsTimeoutWhileOtherTimersTick) {
 
     QElapsedTimer elapsed;
     elapsed.start();
-    const int answer =
-        showTimedNotice(dialogs, [this] { return &owner; }, "notice", {.timeoutMs = timeoutMs});
+    const int answer = showTimedNotice(dialogs, [this] { return nativeWindowOf(&owner); }, "notice",
+                                       {.timeoutMs = timeoutMs});
     const double ms = static_cast<double>(elapsed.nsecsElapsed()) / 1e6;
     std::cout << "[ measured ] notice of " << timeoutMs << " ms closed after " << ms
               << " ms; a 20 ms timer ticked " << ticks << " times meanwhile\n";
@@ -122,7 +123,8 @@ TEST_F(NoticeTimingTest, ProcessorStaysIdleWhileAMessageBoxIsOpen) {
 
 TEST_F(NoticeTimingTest, ProcessorStaysIdleWhileANoticeIsOpen) {
     measureWhileOpen(300, 1800, [] {});
-    showTimedNotice(dialogs, [this] { return &owner; }, "notice", {.timeoutMs = 2'000});
+    showTimedNotice(dialogs, [this] { return nativeWindowOf(&owner); }, "notice",
+                    {.timeoutMs = 2'000});
     std::cout << "[ measured ] notice open: " << span.percent() << " % of a core (" << span.cpuMs
               << " ms in " << span.wallMs << " ms)\n";
     EXPECT_GT(span.wallMs, 1000);

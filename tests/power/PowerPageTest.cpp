@@ -3,6 +3,7 @@
 #include "WidgetTest.h"
 #include "common/Codec.h"
 #include "common/FormTimer.h"
+#include "common/QtNativeWindow.h"
 #include "power/AlarmClock.h"
 #include "power/PowerSchedule.h"
 
@@ -161,7 +162,7 @@ TEST_P(ArmTest, AsksThenArmsShowsTheStatusAndConfirms) {
     EXPECT_EQ(boxes[1].title, g(GetParam().noticeTitle));
     EXPECT_EQ(boxes[1].style, MessageStyle::Ok);
     EXPECT_EQ(boxes[1].timeoutMs, 500);
-    EXPECT_EQ(boxes[1].owner, page.get());
+    EXPECT_EQ(boxes[1].owner, nativeWindowOf(page.get()));
 }
 
 TEST_P(ArmTest, ComesDueAtTheTargetSecondOnlyAndAgainTheNextDay) {
@@ -481,7 +482,7 @@ TEST_F(AlarmTest, SettingAsksForTheReminderConfirmsAndShowsTheStatus) {
     EXPECT_EQ(boxes[2].title, g("设置提醒："));
     EXPECT_EQ(boxes[2].style, MessageStyle::IconInformation);
     EXPECT_EQ(boxes[2].timeoutMs, 350);
-    EXPECT_EQ(boxes[2].owner, page.get());
+    EXPECT_EQ(boxes[2].owner, nativeWindowOf(page.get()));
     EXPECT_EQ(page->时钟4->period(), 1000);
     EXPECT_EQ(page->时钟6->period(), 1000); // setting does not stop the lists
     EXPECT_EQ(state.alarmStatusText, g("铃声：7：5：0"));

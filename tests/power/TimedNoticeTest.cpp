@@ -3,6 +3,7 @@
 
 #include "WidgetTest.h"
 #include "common/Codec.h"
+#include "common/QtNativeWindow.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -21,7 +22,7 @@ protected:
         return findProcessWindow(QCoreApplication::applicationPid(), dialogs, clock);
     }
     NoticeOwnerFinder finder() {
-        return [this] { return findOwner(); };
+        return [this] { return nativeWindowOf(findOwner()); };
     }
     int ownerSearches = 0;
 };
@@ -37,7 +38,7 @@ TEST_F(TimedNoticeTest, DefaultsAreAnOkBoxFriendlyReminderFiveSecondsOwnedByTheP
     EXPECT_EQ(notice.title, g("友情提醒"));
     EXPECT_EQ(notice.style, MessageStyle::Ok);
     EXPECT_EQ(notice.timeoutMs, 5000);
-    EXPECT_EQ(notice.owner, &window);
+    EXPECT_EQ(notice.owner, nativeWindowOf(&window));
     EXPECT_EQ(answer, TimedAnswer::TimedOut - 1);
 }
 

@@ -63,8 +63,8 @@ bool FakeDialogs::inputBox(const Text& prompt, const Text& title, Text& value, c
     return true;
 }
 
-int FakeDialogs::timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
-                                 int timeoutMs) {
+int FakeDialogs::timedMessageBox(NativeWindow* owner, const Text& text, const Text& title,
+                                 int style, int timeoutMs) {
     record({DialogCall::Timed, text, title, style, timeoutMs, owner});
     if (timedAnswers.empty()) {
         if (clock) {

@@ -18,7 +18,7 @@ struct DialogCall {
     Text title; // as given by the caller
     int style = 0;
     int timeoutMs = 0; // time-limited box: its time-out; wait: its milliseconds
-    QWidget* owner = nullptr;
+    NativeWindow* owner = nullptr;
     std::vector<Text> buttons = {}; // choice box: its buttons' captions
 };
 
@@ -47,7 +47,7 @@ public:
     int choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) override;
     bool inputBox(const Text& prompt, const Text& title, Text& value,
                   const Text& initial = {}) override;
-    int timedMessageBox(QWidget* owner, const Text& text, const Text& title, int style,
+    int timedMessageBox(NativeWindow* owner, const Text& text, const Text& title, int style,
                         int timeoutMs) override;
     Text openFileDialog(const Text& currentName) override;
     void waitWithEvents(int ms) override;

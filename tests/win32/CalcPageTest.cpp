@@ -4,6 +4,7 @@
 #include "win32/calc/CalcPage.h"
 #include "CalcKeys.h"
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
 #include "common/GbkCodec.h"
@@ -23,7 +24,7 @@ class CalcPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<MainWindow>(
-            MainWindowServices{dialogs, clock, state, timers, [] {}, nullptr});
+            MainWindowServices{dialogs, clock, state, timers, power, sound, [] {}, nullptr});
         window->showPage(Page::Calc);
         ShowWindow(window->handle(), SW_SHOWNOACTIVATE);
         UpdateWindow(window->handle());
@@ -57,6 +58,8 @@ protected:
     FakeClock clock;
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     ProgramState state;
     std::unique_ptr<MainWindow> window;
     RecordingDialogs engineBoxes;

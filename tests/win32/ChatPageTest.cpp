@@ -4,6 +4,7 @@
 
 #include "win32/chat/ChatPage.h"
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "LocalHttpServer.h"
 #include "RecordingDialogs.h"
 #include "RecordingHttpRequest.h"
@@ -68,6 +69,8 @@ protected:
                                                             .clock = clock,
                                                             .state = state,
                                                             .timers = timers,
+                                                            .power = power,
+                                                            .sound = sound,
                                                             .endProgram = [] {},
                                                             .chatEndpoint = std::move(endpoint),
                                                             .makeChatRequest = std::move(factory)});
@@ -110,6 +113,8 @@ protected:
     FakeClock clock;
     AnsweringDialogs dialogs;
     RecordingTimerHost timers;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     ProgramState state;
     std::unique_ptr<MainWindow> window;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct MessageCase {
@@ -268,4 +270,70 @@ TEST(WaitWithEventsTest, QuitMessageEndsTheWaitAndStaysForTheOuterLoop) {
     MSG message{};
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 7u);
+}
+
+// The choice box: the caller's captions on the buttons, left to right, and the index of the
+// one pressed; closing answers the last.
+struct ChoiceCase {
+    const char* name;
+    std::vector<const char*> buttons;
+    int pressed; // the button id the user presses
+    int answer;
+};
+
+class ChoiceBoxAnswers : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChoiceBoxAnswers, ButtonsCarryTheCaptionsAndAnswerTheirIndex) {
+    const ChoiceCase& row = GetParam();
+    std::vector<Text> buttons;
+    for (const char* caption : row.buttons) {
+        buttons.push_back(gbkFromUtf8(caption));
+    }
+    Win32Dialogs dialogs;
+    Text title;
+    std::vector<bool> captionShown;
+    const BoxDriver driver([&](HWND box) {
+        title = Window(box).text();
+        for (const Text& caption : buttons) {
+            captionShown.push_back(childWithText(box, caption) != nullptr);
+        }
+        if (row.pressed == IDCLOSE) {
+            PostMessageA(box, WM_CLOSE, 0, 0);
+        } else {
+            clickChild(box, row.pressed);
+        }
+    });
+    EXPECT_EQ(
+        dialogs.choiceBox("笔记已修改，尚未保存。退出前要保存吗？"_gbk, "提示信息："_gbk, buttons),
+        row.answer);
+    EXPECT_TRUE(driver.acted());
+    EXPECT_EQ(title, "提示信息："_gbk);
+    EXPECT_EQ(captionShown, std::vector<bool>(buttons.size(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ChoiceBoxAnswers,
+    ::testing::Values(ChoiceCase{"first_of_three", {"保存", "不保存", "取消"}, IDYES, 0},
+                      ChoiceCase{"second_of_three", {"保存", "不保存", "取消"}, IDNO, 1},
+                      ChoiceCase{"last_of_three", {"保存", "不保存", "取消"}, IDCANCEL, 2},
+                      ChoiceCase{"closed_three", {"保存", "不保存", "取消"}, IDCLOSE, 2},
+                      ChoiceCase{"first_of_two", {"继续", "放弃"}, IDOK, 0},
+                      ChoiceCase{"closed_two", {"继续", "放弃"}, IDCLOSE, 1},
+                      ChoiceCase{"only_one", {"知道了"}, IDOK, 0}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+TEST(DialogsTest, ChoiceBoxWithoutButtonsShowsNothing) {
+    EXPECT_EQ(Win32Dialogs().choiceBox("x", "y", {}), -1);
+}
+
+TEST(DialogsTest, OpenFileDialogCancelledGivesTheCurrentNameBack) {
+    Win32Dialogs dialogs;
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    const BoxDriver driver([](HWND box) { PostMessageA(box, WM_COMMAND, IDCANCEL, 0); }, 15000);
+    EXPECT_EQ(dialogs.openFileDialog("C:\\notes\\笔记.txt"_gbk), "C:\\notes\\笔记.txt"_gbk);
+    EXPECT_TRUE(driver.acted());
+    char after[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_STREQ(after, folder) << "the working folder stays";
 }

@@ -4,6 +4,7 @@
 #include "win32/app/MainWindow.h"
 #include "BoxDriver.h"
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
 #include "common/GbkCodec.h"
@@ -28,8 +29,11 @@ protected:
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
     ProgramState state;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     int programEnded = 0;
-    MainWindow window{{dialogs, clock, state, timers, [this] { ++programEnded; }, nullptr}};
+    MainWindow window{
+        {dialogs, clock, state, timers, power, sound, [this] { ++programEnded; }, nullptr}};
 };
 
 } // namespace
@@ -143,7 +147,7 @@ TEST_F(MainWindowTest, ClockLineShowsTimeAndBothStatusTexts) {
 TEST_F(MainWindowTest, CreationEmptiesBothStatusTexts) {
     state.powerStatusText = "x";
     state.alarmStatusText = "y";
-    MainWindow second{{dialogs, clock, state, timers, [] {}, nullptr}};
+    MainWindow second{{dialogs, clock, state, timers, power, sound, [] {}, nullptr}};
     EXPECT_EQ(state.powerStatusText, "");
     EXPECT_EQ(state.alarmStatusText, "");
 }
@@ -249,8 +253,9 @@ TEST_F(MainWindowTest, AnyPointOfTheSurfaceDragsTheWindowButTheButtonsStayButton
     const auto at = [&](int x, int y) { return POINT{place.left + x, place.top + y}; };
     const POINT band = at(20, 20);
     EXPECT_EQ(window.window().send(WM_NCHITTEST, 0, MAKELPARAM(band.x, band.y)), HTCAPTION);
-    // A point of the page's empty surface and one of the clock line reach the window itself.
-    for (const POINT point : {at(300, 200), at(100, 60)}) {
+    // A point of the page's empty surface (between 按钮3 and 按钮4) and one of the clock line
+    // reach the window itself.
+    for (const POINT point : {at(300, 260), at(100, 60)}) {
         const HWND hit = WindowFromPoint(point);
         EXPECT_EQ(hit, window.handle()) << point.x << "," << point.y;
     }

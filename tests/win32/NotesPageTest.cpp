@@ -5,6 +5,7 @@
 #include "win32/notes/NotesPage.h"
 #include "BoxDriver.h"
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
 #include "common/GbkCodec.h"
@@ -112,7 +113,8 @@ protected:
     // The main window as the program makes it, on the notes page, shown without taking the
     // foreground from anything.
     MainWindow& makeWindow() {
-        MainWindowServices services{dialogs, clock, state, timers, [this] { ++programEnded; }};
+        MainWindowServices services{
+            dialogs, clock, state, timers, power, sound, [this] { ++programEnded; }};
         services.paths.documentsDir = TemporaryFolder::nameOf(folder.root() / "Documents");
         services.paths.stateDir = TemporaryFolder::nameOf(folder.root() / "state");
         window = std::make_unique<MainWindow>(std::move(services));
@@ -178,6 +180,8 @@ protected:
     FakeClock clock;
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     ProgramState state;
     int programEnded = 0;
     std::unique_ptr<MainWindow> window;

@@ -5,6 +5,7 @@
 // tools/render_schemes_windows.sh, which turns the files into PNG pictures in out/.
 
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
 #include "common/ProgramState.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     clock.set(2019, 1, 26, 9, 5, 7);
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     ProgramState state;
     ProgramPaths paths;
     paths.programDir = programFolder();
@@ -106,6 +109,8 @@ int main(int argc, char** argv) {
                            .clock = clock,
                            .state = state,
                            .timers = timers,
+                           .power = power,
+                           .sound = sound,
                            .endProgram = [] {},
                            .paths = paths,
                            .skinLibraryPath = locateSkinLibrary(paths, {})});

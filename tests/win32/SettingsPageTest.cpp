@@ -2,6 +2,7 @@
 
 #include "win32/settings/SettingsPage.h"
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
 #include "common/GbkCodec.h"
@@ -28,7 +29,9 @@ protected:
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
     ProgramState state;
-    MainWindow window{{dialogs, clock, state, timers, [] {}, nullptr}};
+    FakePowerService power;
+    FakeSoundPlayer sound;
+    MainWindow window{{dialogs, clock, state, timers, power, sound, [] {}, nullptr}};
 };
 
 struct SliderCase {

@@ -2,6 +2,7 @@
 // asked from outside what colours the main window's pages and controls now draw with.
 
 #include "FakeClock.h"
+#include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
 #include "common/GbkCodec.h"
@@ -135,6 +136,8 @@ protected:
     FakeClock clock;
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     ProgramState state;
     MainWindow window{{dialogs, clock, state, timers, [] {}, nullptr}};
     const Text path = builtSkinLibrary();
@@ -323,6 +326,8 @@ protected:
                                .clock = clock,
                                .state = state,
                                .timers = timers,
+                               .power = power,
+                               .sound = sound,
                                .endProgram = [] {},
                                .paths = paths,
                                .skinLibraryPath = locateSkinLibrary(paths, {})});
@@ -335,6 +340,8 @@ protected:
     FakeClock clock;
     RecordingDialogs dialogs;
     RecordingTimerHost timers;
+    FakePowerService power;
+    FakeSoundPlayer sound;
     ProgramState state;
     TempFolder system;
     std::unique_ptr<MainWindow> window;

@@ -3,6 +3,7 @@
 #include "app/ClockLine.h"
 #include "common/GbkCodec.h"
 #include "common/ProgramState.h"
+#include "power/PreparingPowerService.h"
 #include "win32/app/FormPictures.h"
 #include "win32/calc/CalcPage.h"
 #include "win32/chat/ChatPage.h"
@@ -120,7 +121,12 @@ void MainWindow::buildForm() {
         选择夹2.insertItem(选择夹2.count(), gbkFromUtf8(caption));
     }
     // Made in the order of Page, so each page's index is its Page.
-    auto power = std::make_unique<PowerPage>(选择夹2.handle(), controlFont_.handle());
+    // A power action may end the program with the session: what must outlive it is kept first.
+    power_ =
+        std::make_unique<PreparingPowerService>(services_.power, [this] { keepUnsavedNotes(); });
+    auto power = std::make_unique<PowerPage>(选择夹2.handle(), controlFont_.handle(),
+                                             services_.dialogs, services_.clock, *power_,
+                                             services_.sound, services_.state, services_.timers);
     powerPage_ = power.get();
     pages_[0] = std::move(power);
     for (int index = 1; index < 5; ++index) {

@@ -24,6 +24,9 @@ class ChatPage;
 class CalcPage;
 class Clock;
 class NotesPage;
+class PowerService;
+class PreparingPowerService;
+class SoundPlayer;
 class PowerPage;
 class ProgramState;
 class SettingsPage;
@@ -54,6 +57,8 @@ struct MainWindowServices {
     const Clock& clock;
     ProgramState& state;
     FormTimerHost& timers;
+    PowerService& power;
+    SoundPlayer& sound;
     std::function<void()> endProgram;
     HICON icon = nullptr; // the tray's; none gives an empty icon
     // The chatbot service the chat page asks, and its request objects (none: every message
@@ -128,6 +133,8 @@ private:
     void paintBackground();
 
     MainWindowServices services_;
+    // The power requests of the pages: whatever must outlive the session is kept first.
+    std::unique_ptr<PreparingPowerService> power_;
     FormPictures pictures_;
     Font controlFont_;
     Font pageButtonFont_;

@@ -15,3 +15,6 @@
 #define IDR_EMBLEM_HOVER 109
 #define IDR_EXIT 110
 #define IDR_EXIT_HOVER 111
+
+// The alarm's ringtone, a WAV file played from memory.
+#define IDR_RINGTONE 120

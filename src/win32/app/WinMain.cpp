@@ -16,6 +16,8 @@
 #include "win32/common/ProgramFolders.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Font.h"
+#include "win32/power/Win32PowerService.h"
+#include "win32/power/Win32SoundPlayer.h"
 
 #include <windows.h>
 
@@ -65,6 +67,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const Font dialogFont("微软雅黑"_gbk, 12);
     Win32Dialogs dialogs(dialogFont.handle());
     WindowTimerHost timers;
+    // The only real power service of the program: every test uses a recording fake.
+    Win32PowerService power;
+    Win32SoundPlayer sound(&programClip);
     const auto trayIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM),
                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
@@ -75,6 +80,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
              .clock = clock,
              .state = state,
              .timers = timers,
+             .power = power,
+             .sound = sound,
              .endProgram = &endProgram,
              .icon = trayIcon,
              .chatEndpoint = chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),

@@ -5,67 +5,38 @@
 #include "win32/common/MessagePump.h"
 #include "win32/common/TimedMessageBox.h"
 
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// The box of a choice is the system's message box whose buttons take the caller's captions as
-// it is activated, before it is first drawn.
-struct PendingChoice {
-    std::vector<int> ids;
-    const std::vector<Text>* captions = nullptr;
+// The captions a choice box gives its buttons, by the ids of the message box's buttons.
+struct ChoiceButtons {
+    std::vector<std::pair<int, const Text*>> captions;
+    bool written = false;
 };
-thread_local PendingChoice* pendingChoice = nullptr;
 
-LRESULT CALLBACK nameChoiceButtons(int code, WPARAM wParam, LPARAM lParam) {
-    PendingChoice* choice = pendingChoice;
-    if (code == HCBT_ACTIVATE && choice) {
-        pendingChoice = nullptr;
+thread_local std::vector<ChoiceButtons*> choiceBoxes;
+
+// When the box is activated its buttons exist: they are given the caller's captions.
+LRESULT CALLBACK captionChoiceButtons(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && !choiceBoxes.empty() && !choiceBoxes.back()->written) {
         const auto box = reinterpret_cast<HWND>(wParam);
-        for (std::size_t i = 0; i < choice->ids.size(); ++i) {
-            SetDlgItemTextA(box, choice->ids[i], (*choice->captions)[i].c_str());
+        char className[16] = {};
+        GetClassNameA(box, className, sizeof className);
+        if (lstrcmpA(className, "#32770") == 0) {
+            choiceBoxes.back()->written = true;
+            for (const auto& [id, caption] : choiceBoxes.back()->captions) {
+                SetDlgItemTextA(box, id, caption->c_str());
+            }
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 } // namespace
-
-int Win32Dialogs::choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) {
-    if (buttons.empty()) {
-        return 0;
-    }
-    std::vector<Text> captions = buttons;
-    if (captions.size() > 3) {
-        captions.erase(captions.begin() + 2, captions.end() - 1);
-    }
-    // Cancel is the last button wherever there is more than one, so closing the box answers it.
-    UINT style = MB_OK;
-    std::vector<int> ids{IDOK};
-    if (captions.size() == 2) {
-        style = MB_OKCANCEL;
-        ids = {IDOK, IDCANCEL};
-    } else if (captions.size() == 3) {
-        style = MB_YESNOCANCEL;
-        ids = {IDYES, IDNO, IDCANCEL};
-    }
-    PendingChoice choice{ids, &captions};
-    pendingChoice = &choice;
-    const HHOOK hook = SetWindowsHookExA(WH_CBT, nameChoiceButtons, nullptr, GetCurrentThreadId());
-    const int pressed =
-        MessageBoxA(nullptr, text.c_str(), (title.empty() ? "信息："_gbk : title).c_str(),
-                    style | MB_ICONQUESTION | MB_TASKMODAL);
-    pendingChoice = nullptr;
-    if (hook) {
-        UnhookWindowsHookEx(hook);
-    }
-    const int last = static_cast<int>(buttons.size()) - 1;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (ids[i] == pressed) {
-            // The kept last button stands for the caller's last.
-            return i + 1 == ids.size() ? last : static_cast<int>(i);
-        }
-    }
-    return last;
-}
 
 int Win32Dialogs::messageBox(const Text& text, const Text& title, int style) {
     const int pressed =
@@ -74,6 +45,44 @@ int Win32Dialogs::messageBox(const Text& text, const Text& title, int style) {
     // The system numbers the buttons from IDOK = 1; a box that could not be shown changes
     // nothing, as Cancel does.
     return pressed > 0 ? pressed - 1 : MessageAnswer::Cancel;
+}
+
+int Win32Dialogs::choiceBox(const Text& text, const Text& title, const std::vector<Text>& buttons) {
+    if (buttons.empty()) {
+        return -1;
+    }
+    const int last = static_cast<int>(buttons.size()) - 1;
+    // Box kinds whose last button is the one closing answers: OK alone, OK and Cancel, and
+    // Yes, No and Cancel.
+    UINT style = MB_OK;
+    ChoiceButtons choice;
+    std::vector<std::pair<int, int>> answers; // button id, index of the caller's button
+    if (buttons.size() == 1) {
+        answers = {{IDOK, 0}};
+    } else if (buttons.size() == 2) {
+        style = MB_OKCANCEL;
+        answers = {{IDOK, 0}, {IDCANCEL, 1}};
+    } else {
+        style = MB_YESNOCANCEL;
+        answers = {{IDYES, 0}, {IDNO, 1}, {IDCANCEL, last}};
+    }
+    for (const auto& [id, index] : answers) {
+        choice.captions.emplace_back(id, &buttons[static_cast<std::size_t>(index)]);
+    }
+    choiceBoxes.push_back(&choice);
+    const HHOOK hook =
+        SetWindowsHookExA(WH_CBT, &captionChoiceButtons, nullptr, GetCurrentThreadId());
+    const int pressed =
+        MessageBoxA(nullptr, text.c_str(), (title.empty() ? "信息："_gbk : title).c_str(),
+                    style | MB_ICONQUESTION | MB_DEFBUTTON1 | MB_TASKMODAL);
+    if (hook) {
+        UnhookWindowsHookEx(hook);
+    }
+    std::erase(choiceBoxes, &choice);
+    const auto found = std::find_if(answers.begin(), answers.end(), [pressed](const auto& answer) {
+        return answer.first == pressed;
+    });
+    return found != answers.end() ? found->second : last;
 }
 
 bool Win32Dialogs::inputBox(const Text& prompt, const Text& title, Text& value,
@@ -86,9 +95,25 @@ bool Win32Dialogs::inputBox(const Text& prompt, const Text& title, Text& value,
     return true;
 }
 
-int Win32Dialogs::timedMessageBox(HWND owner, const Text& text, const Text& title, int style,
-                                  int timeoutMs) {
-    return showTimedMessageBox(owner, text, title, style, timeoutMs);
+int Win32Dialogs::timedMessageBox(NativeWindow* owner, const Text& text, const Text& title,
+                                  int style, int timeoutMs) {
+    return showTimedMessageBox(hwndOf(owner), text, title, style, timeoutMs);
+}
+
+Text Win32Dialogs::openFileDialog(const Text& currentName) {
+    // Room for the longest name the ANSI calls take, and for a longer current name.
+    std::vector<char> name(std::max<std::size_t>(MAX_PATH * 4, currentName.size() + 1), '\0');
+    std::copy(currentName.begin(), currentName.end(), name.begin());
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.Flags =
+        OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameA(&dialog)) {
+        return currentName;
+    }
+    return Text(name.data());
 }
 
 void Win32Dialogs::waitWithEvents(int ms) {

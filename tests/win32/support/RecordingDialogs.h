@@ -42,7 +42,7 @@ public:
         record({DialogCall::Input, prompt, title, 0, 0});
         return false;
     }
-    int timedMessageBox(HWND, const Text& text, const Text& title, int style,
+    int timedMessageBox(NativeWindow*, const Text& text, const Text& title, int style,
                         int timeoutMs) override {
         record({DialogCall::Timed, text, title, style, timeoutMs});
         return TimedAnswer::TimedOut;
