@@ -4,7 +4,7 @@
 // keys press its buttons while the page is shown.
 
 #include "calc/Calculator.h"
-#include "win32/common/CoreDialogs.h"
+#include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/Edit.h"
 #include "win32/controls/FormPage.h"
@@ -46,7 +46,7 @@ private:
     // Writes the engine's three display texts into the read-only edit boxes.
     void showDisplays() const;
 
-    CoreDialogs dialogs_;
+    Win32Dialogs& dialogs_;
     Calculator calculator_;
     HHOOK keyHook_ = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "notes/CellGeometry.h"
 #include "notes/NoteRow.h"
 #include "notes/NotesStore.h"
-#include "win32/common/CoreDialogs.h"
+#include "win32/common/Win32Dialogs.h"
 #include "win32/common/FormTimer.h"
 #include "win32/controls/Edit.h"
 #include "win32/controls/FormPage.h"
@@ -115,7 +115,7 @@ private:
     void drawPressedCellFrame() const;
     std::vector<int> columnWidths() const;
 
-    CoreDialogs dialogs_;
+    Win32Dialogs& dialogs_;
     NotesStore store_;
     CellHitInfo cellHitInfo_;
     // The cell framed in black; row -1 for none.
