@@ -63,8 +63,7 @@ protected:
     ProgramState state;
     std::unique_ptr<MainWindow> window;
     RecordingDialogs engineBoxes;
-    CoreDialogs engineDialogs{engineBoxes};
-    Calculator engine{engineDialogs};
+    Calculator engine{engineBoxes};
 };
 
 } // namespace

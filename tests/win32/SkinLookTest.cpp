@@ -139,7 +139,7 @@ protected:
     FakePowerService power;
     FakeSoundPlayer sound;
     ProgramState state;
-    MainWindow window{{dialogs, clock, state, timers, [] {}, nullptr}};
+    MainWindow window{{dialogs, clock, state, timers, power, sound, [] {}, nullptr}};
     const Text path = builtSkinLibrary();
     SkinLibrary library;
 };
