@@ -1,6 +1,7 @@
 #include "calc/Calculator.h"
 
 #include "calc/NumberText.h"
+#include "calc/Trigonometry.h"
 #include "common/Dialogs.h"
 #include "common/GbkCodec.h"
 
@@ -114,11 +115,11 @@ void Calculator::pressEquals() {
 }
 
 void Calculator::pressSine() {
-    showFunction([](double x) { return std::sin(x); }, "sin ");
+    showFunction(sineOf, "sin ");
 }
 
 void Calculator::pressCosine() {
-    showFunction([](double x) { return std::cos(x); }, "cos ");
+    showFunction(cosineOf, "cos ");
 }
 
 void Calculator::pressSignChange() {

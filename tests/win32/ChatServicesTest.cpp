@@ -90,6 +90,19 @@ TEST(Win32UiThreadPosterTest, CallsStillQueuedWhenThePosterGoesAreFreedWithoutRu
     EXPECT_EQ(ran, 0);
 }
 
+// The program's end posted while the chat page still stands (its exit command) must reach the
+// loops that wait for it, though the poster empties its queue when the page goes.
+TEST(Win32UiThreadPosterTest, AQuitMessagePostedBeforeThePosterGoesStaysForTheLoops) {
+    {
+        Win32UiThreadPoster poster;
+        poster.post([] {});
+        PostQuitMessage(7);
+    }
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
 // The conversation as the Windows program runs it: WinHTTP request objects on the workers,
 // replies posted to the window thread.
 class WinHttpConversationTest : public ::testing::Test {

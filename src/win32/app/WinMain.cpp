@@ -75,23 +75,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
     SplashWindow splash(dialogs, timers, [&] {
-        MainWindow window(
-            {.dialogs = dialogs,
-             .clock = clock,
-             .state = state,
-             .timers = timers,
-             .power = power,
-             .sound = sound,
-             .endProgram = &endProgram,
-             .icon = trayIcon,
-             .chatEndpoint = chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
-             .makeChatRequest = makeWinHttpRequest,
-             .paths = paths,
-             .skinLibraryPath = startUpSkinPath});
-        window.offerRecoveredNotes();
-        window.runModal();
-        // However the window's loop ended, notes the user did not give up are kept.
-        window.keepUnsavedNotes();
+        {
+            MainWindow window(
+                {.dialogs = dialogs,
+                 .clock = clock,
+                 .state = state,
+                 .timers = timers,
+                 .power = power,
+                 .sound = sound,
+                 .endProgram = &endProgram,
+                 .icon = trayIcon,
+                 .chatEndpoint = chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
+                 .makeChatRequest = makeWinHttpRequest,
+                 .paths = paths,
+                 .skinLibraryPath = startUpSkinPath});
+            window.offerRecoveredNotes();
+            window.runModal();
+            // However the window's loop ended, notes the user did not give up are kept.
+            window.keepUnsavedNotes();
+        }
+        // The window and its pages are gone first: whatever their ends still dispatch, the
+        // quit message below comes after it and reaches every loop.
         // Closing the main window, by Esc or the system's close, ends the program as its exit
         // command does.
         endProgram();

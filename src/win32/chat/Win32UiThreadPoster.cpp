@@ -32,11 +32,23 @@ Win32UiThreadPoster::~Win32UiThreadPoster() {
         return;
     }
     // The calls still queued own their closures: take them out and free them unrun.
+    // PeekMessage hands out a quit message whatever the filter says: one that comes out here
+    // is the program's end and is posted again for the loops that wait for it.
     MSG message;
+    bool quit = false;
+    int exitCode = 0;
     while (PeekMessageA(&message, window_, kRunMessage, kRunMessage, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = true;
+            exitCode = static_cast<int>(message.wParam);
+            continue;
+        }
         delete reinterpret_cast<Call*>(message.lParam);
     }
     DestroyWindow(window_);
+    if (quit) {
+        PostQuitMessage(exitCode);
+    }
 }
 
 void Win32UiThreadPoster::post(std::function<void()> work) {
