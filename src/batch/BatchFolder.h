@@ -23,6 +23,9 @@ public:
 
     bool isOpen() const { return folder_.isOpen(); }
     NativeHandle descriptor() const { return folder_.get(); }
+    // The folder's native path as it was opened (on Windows in its extended form,
+    // "\\?\C:\folder"), for services that take full paths.
+    const std::string& nativePath() const { return path_; }
 
     // The native name of the entry `name` (GBK) directly inside a folder, or nothing when
     // `name` would name anything else: empty, "." or "..", or holding a separator (or, on

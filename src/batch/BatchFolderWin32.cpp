@@ -93,8 +93,11 @@ struct OpenFile BatchFolder::openForReading(const std::string& name) const {
 }
 
 bool BatchFolder::renameWithoutReplacing(const std::string& from, const std::string& to) const {
-    if (isOpen() &&
-        ::MoveFileExW(entryPath(path_, from).c_str(), entryPath(path_, to).c_str(), 0)) {
+    // A move onto its own name would succeed without a change: the name exists.
+    if (from == to) {
+        ::SetLastError(ERROR_ALREADY_EXISTS);
+    } else if (isOpen() &&
+               ::MoveFileExW(entryPath(path_, from).c_str(), entryPath(path_, to).c_str(), 0)) {
         return true;
     }
     setErrnoFromLastError();

@@ -8,7 +8,7 @@
 #include "batch/MatchingFiles.h"
 #include "batch/SummaryMerge.h"
 #include "batch/Trash.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <cerrno>
 #include <vector>
@@ -110,8 +110,7 @@ void changeExtension(const BatchRun& run) {
 // A failure that every later file of the folder would meet as well ends the run: a missing
 // or read-only folder, a full disk.
 bool failsForWholeFolder(int error) {
-    return error == ENOENT || error == ENOTDIR || error == EROFS || error == ENOSPC ||
-           error == EDQUOT;
+    return error == ENOENT || error == ENOTDIR || error == EROFS || meansNoSpaceLeft(error);
 }
 
 void generateFiles(const BatchRun& run) {
@@ -217,28 +216,51 @@ std::optional<BatchOperation> batchOperationAt(int index) {
     return static_cast<BatchOperation>(index);
 }
 
+namespace {
+
+// "<what>不能包含“/”：文件只能在所选目录中<done>，请重新输入！", with the platform's separator.
+Text refusalText(const Text& what, const Text& done) {
+    Text text = what;
+    text.append("不能包含“"_gbk).push_back(kPathSeparator);
+    text.append("”：文件只能在所选目录中"_gbk).append(done).append("，请重新输入！"_gbk);
+    return text;
+}
+
+} // namespace
+
 std::optional<Text> refusalOfNames(BatchOperation operation, const Text& type,
                                    const Text& parameter) {
-    const auto holdsSeparator = [](const Text& text) {
-        return text.find(kPathSeparator) != Text::npos;
+    // A "/" byte is taken as a separator wherever it stands, even after a lead byte it cannot
+    // follow; a "\" (Windows) only as a character of its own, since it is the second byte of
+    // many GBK characters.
+    const auto holdsSeparator = [](std::string_view text) {
+        if (text.find('/') != std::string_view::npos) {
+            return true;
+        }
+        for (std::size_t pos = 0; pos < text.size(); pos += characterLength(text, pos)) {
+            if (isPathSeparator(text[pos])) {
+                return true;
+            }
+        }
+        return false;
     };
     switch (operation) {
     case BatchOperation::RenameToSeries:
         if (holdsSeparator(parameter)) {
-            return "前缀名不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
+            return refusalText("前缀名"_gbk, "改名"_gbk);
         }
         if (holdsSeparator(type)) {
-            return "文件类型不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
+            return refusalText("文件类型"_gbk, "改名"_gbk);
         }
         break;
     case BatchOperation::ChangeExtension:
         if (holdsSeparator(parameter)) {
-            return "新扩展名不能包含“/”：文件只能在所选目录中改名，请重新输入！"_gbk;
+            return refusalText("新扩展名"_gbk, "改名"_gbk);
         }
         break;
     case BatchOperation::GenerateFiles:
         if (holdsSeparator(type)) {
-            return "文件类型不能包含“/”：文件只能在所选目录中生成，请重新输入！"_gbk;
+            return refusalText("文件类型"_gbk, "生成"_gbk);
         }
         break;
     default:

@@ -6,7 +6,7 @@ namespace {
 std::size_t fileNameStart(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += characterLength(text, pos)) {
-        if (text[pos] == kPathSeparator) {
+        if (isPathSeparator(text[pos])) {
             start = pos + 1;
         }
     }
@@ -17,7 +17,7 @@ std::size_t fileNameStart(std::string_view text) {
 std::size_t extensionStart(std::string_view path) {
     std::size_t dot = path.size();
     for (std::size_t pos = 0; pos < path.size(); pos += characterLength(path, pos)) {
-        if (path[pos] == kPathSeparator || path[pos] == ' ') {
+        if (isPathSeparator(path[pos]) || path[pos] == ' ') {
             dot = path.size();
         } else if (path[pos] == '.') {
             dot = pos;
@@ -43,7 +43,7 @@ bool holdsForbiddenNameCharacter(std::string_view name) {
 }
 
 bool isValidTargetPath(std::string_view path) {
-    if (path.empty() || path.front() != kPathSeparator) {
+    if (!startsAtRoot(path)) {
         return false;
     }
     const std::string_view fileName = path.substr(fileNameStart(path));

@@ -1,13 +1,22 @@
 #pragma once
-// Path texts of the batch operations. Paths are GBK text joined with "/"; every search steps
-// over double-byte characters whole, so the second byte of a character (which may be 0x5C "\"
-// or 0x7C "|") is never read as a character of its own.
+// Path texts of the batch operations. Paths are GBK text joined with the platform's separator
+// ("/" here, "\" on Windows); every search steps over double-byte characters whole, so the
+// second byte of a character (which may be 0x5C "\" or 0x7C "|") is never read as a character
+// of its own.
 
 #include "common/Text.h"
 
 #include <string_view>
 
-inline constexpr char kPathSeparator = '/';
+// The separator that joins a folder and a name (BatchPathsPosix.cpp, BatchPathsWin32.cpp).
+extern const char kPathSeparator;
+
+// True when `c` ends a folder part: the separator, and on Windows "/" as well.
+bool isPathSeparator(char c);
+
+// True when `path` starts at a root of the file system: "/" here; a drive ("C:\") or a
+// network share ("\\server") on Windows.
+bool startsAtRoot(std::string_view path);
 
 // The characters no file name may hold.
 inline constexpr std::string_view kForbiddenNameCharacters = "?/\\<>*|:\"";

@@ -49,3 +49,10 @@ bool writeAll(NativeHandle fd, std::string_view bytes);
 // Reads at most `most` bytes from byte `offset` of the file, leaving its position alone, going
 // on after an interrupted read: the count read, 0 at the end, -1 when the read failed.
 std::ptrdiff_t readAt(NativeHandle fd, char* out, std::size_t most, std::uint64_t offset);
+
+// Cuts the file at `size` bytes and puts its position there, so the next write goes on from
+// that byte; false when the file cannot be cut.
+bool cutFileAt(NativeHandle fd, std::uint64_t size);
+
+// True when the errno `error` says the disk (or the user's share of it) is full.
+bool meansNoSpaceLeft(int error);

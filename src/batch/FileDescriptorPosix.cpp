@@ -72,6 +72,15 @@ std::ptrdiff_t readAt(NativeHandle fd, char* out, std::size_t most, std::uint64_
     return got;
 }
 
+bool cutFileAt(NativeHandle fd, std::uint64_t size) {
+    const auto at = static_cast<off_t>(size);
+    return ::ftruncate(fdOf(fd), at) == 0 && ::lseek(fdOf(fd), at, SEEK_SET) == at;
+}
+
+bool meansNoSpaceLeft(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
 OpenFile openRegularFile(const Text& path) {
     const auto native = nativeName(path);
     if (!native) {

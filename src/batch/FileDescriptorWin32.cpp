@@ -98,6 +98,22 @@ std::ptrdiff_t readAt(NativeHandle fd, char* out, std::size_t most, std::uint64_
     return static_cast<std::ptrdiff_t>(got);
 }
 
+bool cutFileAt(NativeHandle fd, std::uint64_t size) {
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(size);
+    if (!::SetFilePointerEx(handleOf(fd), at, nullptr, FILE_BEGIN) ||
+        !::SetEndOfFile(handleOf(fd))) {
+        setErrnoFromLastError();
+        return false;
+    }
+    return true;
+}
+
+bool meansNoSpaceLeft(int error) {
+    // setErrnoFromLastError gives ENOSPC for a full disk and for a full quota alike.
+    return error == ENOSPC;
+}
+
 struct OpenFile openRegularFile(const Text& path) {
     const auto native = nativeName(path);
     if (!native) {

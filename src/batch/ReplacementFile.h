@@ -6,13 +6,15 @@
 // Nor does a program that is killed while it writes: the new file has no name until it is
 // complete (an unnamed file of the folder, linked in at the end). A file system without
 // unnamed files gets a named temporary file instead, held locked while this program writes
-// it; one whose writer died is removed by the next replacement in that folder.
+// it; one whose writer died is removed by the next replacement in that folder. (On Windows the
+// new file is always a named temporary file, written through to the disk before it takes the
+// old one's place; ReplacementFilePosix.cpp, ReplacementFileWin32.cpp.)
 
 #include "batch/BatchFolder.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 class ReplacementFile {
 public:
@@ -26,7 +28,7 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     bool isOpen() const { return file_.isOpen(); }
-    int descriptor() const { return file_.get(); }
+    NativeHandle descriptor() const { return file_.get(); }
 
     // Puts the new file in the place of the old one, with the old one's permissions; false
     // leaves the old one.
@@ -38,6 +40,9 @@ public:
     static bool isTemporaryNameOf(std::string_view entry, std::string_view name);
 
 private:
+    // A name no other writer picks at the same moment, by the rule of isTemporaryNameOf.
+    static std::string temporaryNameFor(const std::string& name);
+
     bool openUnnamed();
     bool openNamed();
     bool linkUnderTemporaryName();
@@ -51,7 +56,7 @@ private:
     // after `file_` is closed to learn whether every write reached the disk.
     FileDescriptor keeper_;
     bool keepMode_ = false;
-    mode_t oldMode_ = 0;
-    mode_t creationMode_ = 0600;
+    std::uint32_t oldMode_ = 0;
+    std::uint32_t creationMode_ = 0600;
     bool committed_ = false;
 };

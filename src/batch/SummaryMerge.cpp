@@ -3,10 +3,9 @@
 #include "batch/FileText.h"
 #include "batch/ReplacementFile.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,10 +15,11 @@ constexpr std::size_t kBufferBytes = 1024 * 1024;
 // The summary's bytes on their way out: gathered in the buffer, written when it is full.
 class SummaryOutput {
 public:
-    explicit SummaryOutput(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kBufferBytes)) {}
+    explicit SummaryOutput(NativeHandle fd)
+        : fd_(fd), buffer_(std::make_unique<char[]>(kBufferBytes)) {}
 
     // Bytes of the summary so far, written or waiting.
-    off_t size() const { return written_ + static_cast<off_t>(used_); }
+    std::uint64_t size() const { return written_ + used_; }
 
     bool append(std::string_view bytes) {
         if (used_ + bytes.size() > kBufferBytes) {
@@ -27,7 +27,7 @@ public:
                 return false;
             }
             if (bytes.size() > kBufferBytes) {
-                written_ += static_cast<off_t>(bytes.size());
+                written_ += bytes.size();
                 return writeAll(fd_, bytes);
             }
         }
@@ -39,7 +39,7 @@ public:
     // Reads the text into the buffer, writing it out whenever the buffer fills. False when
     // a write fails; a file that fails to be read is taken back out.
     bool appendText(FileText& text) {
-        const off_t start = size();
+        const std::uint64_t start = size();
         for (;;) {
             if (used_ == kBufferBytes && !flush()) {
                 return false;
@@ -55,26 +55,26 @@ public:
 
     bool flush() {
         const bool done = writeAll(fd_, {buffer_.get(), used_});
-        written_ += static_cast<off_t>(used_);
+        written_ += used_;
         used_ = 0;
         return done;
     }
 
 private:
-    bool cutBackTo(off_t size) {
+    bool cutBackTo(std::uint64_t size) {
         if (size >= written_) {
             used_ = static_cast<std::size_t>(size - written_);
             return true;
         }
         used_ = 0;
         written_ = size;
-        return ::ftruncate(fd_, size) == 0 && ::lseek(fd_, size, SEEK_SET) == size;
+        return cutFileAt(fd_, size);
     }
 
-    int fd_;
+    NativeHandle fd_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
-    off_t written_ = 0;
+    std::uint64_t written_ = 0;
 };
 
 } // namespace

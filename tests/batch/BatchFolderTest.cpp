@@ -1,31 +1,27 @@
-// The folder's own steps for a file put in place of another in one step: what an entry is, a
-// new file that never opens what is there, and the replacement itself.
+// The folder's own steps for a file put in place of another in one step, on every platform:
+// what an entry is, a new file that never opens what is there, the replacement itself, and a
+// summary that a write never reached.
 
 #include "batch/BatchFolder.h"
+#include "batch/ReplacementFile.h"
 
 #include "TestFolder.h"
 #include "common/GbkCodec.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct KindCase {
+struct PlainKindCase {
     const char* name;
     void (*make)(const TestFolder& folder); // puts "entry" in place, or nothing
     BatchFolder::EntryKind kind;
 };
 
-std::string rowName(const ::testing::TestParamInfo<KindCase>& info) {
-    return info.param.name;
-}
+class PlainEntryKindOf : public ::testing::TestWithParam<PlainKindCase> {};
 
-class EntryKindOf : public ::testing::TestWithParam<KindCase> {};
-
-TEST_P(EntryKindOf, TellsRegularFilesFromEverythingElse) {
+TEST_P(PlainEntryKindOf, TellsRegularFilesFromFolders) {
     const TestFolder folder;
     GetParam().make(folder);
     const BatchFolder batchFolder(folder.path());
@@ -33,34 +29,20 @@ TEST_P(EntryKindOf, TellsRegularFilesFromEverythingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BatchFolder, EntryKindOf,
-    ::testing::Values(KindCase{"missing", [](const TestFolder&) {},
-                               BatchFolder::EntryKind::Missing},
-                      KindCase{"regular_file", [](const TestFolder& f) { f.write("entry", "x"); },
-                               BatchFolder::EntryKind::RegularFile},
-                      KindCase{"folder", [](const TestFolder& f) { f.makeFolder("entry"); },
-                               BatchFolder::EntryKind::Other},
-                      KindCase{"link_to_a_file",
-                               [](const TestFolder& f) {
-                                   f.write("target", "x");
-                                   ASSERT_EQ(::symlink("target", (f / "entry").c_str()), 0);
-                               },
-                               BatchFolder::EntryKind::Other},
-                      KindCase{"dangling_link",
-                               [](const TestFolder& f) {
-                                   ASSERT_EQ(::symlink("nowhere", (f / "entry").c_str()), 0);
-                               },
-                               BatchFolder::EntryKind::Other}),
-    rowName);
+    BatchFolder, PlainEntryKindOf,
+    ::testing::Values(
+        PlainKindCase{"missing", [](const TestFolder&) {}, BatchFolder::EntryKind::Missing},
+        PlainKindCase{"regular_file", [](const TestFolder& f) { f.write("entry", "x"); },
+                      BatchFolder::EntryKind::RegularFile},
+        PlainKindCase{"folder", [](const TestFolder& f) { f.makeFolder("entry"); },
+                      BatchFolder::EntryKind::Other}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BatchFolder, CreateNewNeverOpensWhatIsThere) {
+TEST(BatchFolder, CreateNewNeverOpensAFileThatIsThere) {
     const TestFolder folder;
     folder.write("taken", "old");
-    ASSERT_EQ(::symlink("missing-target", (folder / "dangling").c_str()), 0);
     const BatchFolder batchFolder(folder.path());
     EXPECT_FALSE(batchFolder.createNew("taken").isOpen());
-    EXPECT_FALSE(batchFolder.createNew("dangling").isOpen());
-    EXPECT_FALSE(folder.exists("missing-target")) << "a dangling link never creates its target";
     EXPECT_EQ(folder.read("taken"), "old");
     const FileDescriptor created = batchFolder.createNew("fresh");
     ASSERT_TRUE(created.isOpen());
@@ -68,47 +50,96 @@ TEST(BatchFolder, CreateNewNeverOpensWhatIsThere) {
     EXPECT_EQ(folder.read("fresh"), "new");
 }
 
-TEST(BatchFolder, ReplaceTakesTheOldPlaceAndItsPermissionsInOneStep) {
+TEST(BatchFolder, ReplaceTakesTheOldPlaceInOneStep) {
     const TestFolder folder;
     folder.write("summary", "old");
-    ASSERT_EQ(::chmod((folder / "summary").c_str(), 0640), 0);
     folder.write(".summary.new", "new");
     const BatchFolder batchFolder(folder.path());
     ASSERT_TRUE(batchFolder.replace(".summary.new", "summary"));
     EXPECT_EQ(folder.read("summary"), "new");
     EXPECT_FALSE(folder.exists(".summary.new"));
-    struct stat status {};
-    ASSERT_EQ(::stat((folder / "summary").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-
-    // A link under the old name is replaced itself; its target stays as it was.
-    folder.write("elsewhere", "keep");
-    ASSERT_EQ(::symlink("elsewhere", (folder / "linked").c_str()), 0);
-    folder.write(".linked.new", "fresh");
-    ASSERT_TRUE(batchFolder.replace(".linked.new", "linked"));
-    EXPECT_EQ(folder.read("elsewhere"), "keep");
-    EXPECT_EQ(batchFolder.entryKind("linked"), BatchFolder::EntryKind::RegularFile);
+    folder.write(".fresh.new", "fresh");
+    ASSERT_TRUE(batchFolder.replace(".fresh.new", "fresh"));
+    EXPECT_EQ(folder.read("fresh"), "fresh");
     EXPECT_FALSE(batchFolder.replace("no-such-entry", "summary"));
     EXPECT_EQ(folder.read("summary"), "new");
+    EXPECT_EQ(folder.names(), (std::vector<Text>{"fresh", "summary"}));
 }
 
-TEST(BatchFolder, ListsFilesAndLinksToFilesOnly) {
+TEST(BatchFolder, ListsFilesOnly) {
     const TestFolder folder;
     folder.write("a.txt", "");
     folder.write("汇总.TXT"_gbk, "");
     folder.makeFolder("sub");
-    ASSERT_EQ(::symlink("a.txt", (folder / "to-file").c_str()), 0);
-    ASSERT_EQ(::symlink("sub", (folder / "to-folder").c_str()), 0);
-    ASSERT_EQ(::symlink("nowhere", (folder / "dangling").c_str()), 0);
-    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     std::vector<std::string> names;
     ASSERT_TRUE(BatchFolder(folder.path()).listFiles([&](const std::string& name) {
         names.push_back(name);
     }));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "dangling", "to-file",
-                                               "\xE6\xB1\x87\xE6\x80\xBB.TXT"}));
-    EXPECT_FALSE(BatchFolder("relative/folder").listFiles([](const std::string&) {}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "\xE6\xB1\x87\xE6\x80\xBB.TXT"}));
+    EXPECT_FALSE(BatchFolder("relative").listFiles([](const std::string&) {}));
+}
+
+// A name never leaves the folder: every form of a name that leads elsewhere is no entry name.
+TEST(BatchFolder, ANameNeverLeavesTheFolder) {
+    for (const char* name : {"", ".", "..", "../x", "sub/x", "/x"}) {
+        EXPECT_EQ(BatchFolder::entryName(name), std::nullopt) << name;
+    }
+    EXPECT_EQ(BatchFolder::entryName(Text("a\0b", 3)), std::nullopt);
+    EXPECT_EQ(BatchFolder::entryName("..."), "...");
+    EXPECT_EQ(BatchFolder::entryName("汇总.TXT"_gbk), "\xE6\xB1\x87\xE6\x80\xBB.TXT");
+}
+
+// A replacement that is never committed (a write failed on the way) leaves the old summary
+// byte for byte and nothing beside it; a committed one leaves only the new summary.
+struct ReplacementCase {
+    const char* name;
+    const char* old; // null: no summary before
+    bool commit;
+    std::vector<Text> namesAfter;
+    const char* summaryAfter; // null: none
+};
+
+class Replacement : public ::testing::TestWithParam<ReplacementCase> {};
+
+TEST_P(Replacement, LosesNothingAndLeavesNoTemporaryFile) {
+    const TestFolder folder;
+    if (GetParam().old) {
+        folder.write("summary", GetParam().old);
+    }
+    const BatchFolder batchFolder(folder.path());
+    {
+        ReplacementFile replacement(batchFolder, "summary");
+        ASSERT_TRUE(replacement.isOpen());
+        ASSERT_TRUE(writeAll(replacement.descriptor(), "new summary"));
+        if (GetParam().commit) {
+            ASSERT_TRUE(replacement.commit());
+        }
+        if (GetParam().old) {
+            EXPECT_EQ(folder.read("summary"), GetParam().commit ? "new summary" : GetParam().old);
+        }
+    }
+    EXPECT_EQ(folder.names(), GetParam().namesAfter);
+    EXPECT_EQ(folder.read("summary"), GetParam().summaryAfter
+                                          ? std::optional<std::string>(GetParam().summaryAfter)
+                                          : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchFolder, Replacement,
+    ::testing::Values(
+        ReplacementCase{"over_an_old_summary", "old", true, {"summary"}, "new summary"},
+        ReplacementCase{"first_summary", nullptr, true, {"summary"}, "new summary"},
+        ReplacementCase{"failed_over_an_old_summary", "old", false, {"summary"}, "old"},
+        ReplacementCase{"failed_first_summary", nullptr, false, {}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchFolder, NoReplacementForAFolderUnderTheName) {
+    const TestFolder folder;
+    folder.makeFolder("summary");
+    const BatchFolder batchFolder(folder.path());
+    EXPECT_FALSE(ReplacementFile(batchFolder, "summary").isOpen());
+    EXPECT_EQ(folder.names(), std::vector<Text>{"summary"});
 }
 
 } // namespace

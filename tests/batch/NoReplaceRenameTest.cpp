@@ -1,30 +1,22 @@
 #include "batch/NoReplaceRename.h"
-#include "batch/NoReplaceRenamePosix.h"
 
+#include "NoReplaceRenameWays.h"
 #include "TestFolder.h"
-#include "common/Codec.h"
+#include "common/GbkCodec.h"
 
 #include <barrier>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
 namespace {
-
-using RenameCall = bool (*)(const char*, const char*);
-
-struct RenameWay {
-    const char* name;
-    RenameCall rename;
-};
 
 class NoReplaceRename : public ::testing::TestWithParam<RenameWay> {
 protected:
     TestFolder folder;
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, NoReplaceRename,
-                         ::testing::Values(RenameWay{"renameat2", renameNativeWithoutReplacing},
-                                           RenameWay{"link_and_unlink", renameByLinking}),
+INSTANTIATE_TEST_SUITE_P(Ways, NoReplaceRename, ::testing::ValuesIn(renameWays()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(NoReplaceRename, movesToAFreeName) {
@@ -68,16 +60,16 @@ TEST_P(NoReplaceRename, twoRacingRenamesLoseNoFile) {
         EXPECT_EQ(folder.read("target"), moved[0] ? "1" : "2");
         EXPECT_EQ(folder.read(moved[0] ? "second" : "first"), moved[0] ? "2" : "1");
         EXPECT_EQ(folder.names().size(), 2u);
-        ::unlink((folder / "target").c_str());
-        ::unlink((folder / "first").c_str());
-        ::unlink((folder / "second").c_str());
+        for (const char* name : {"target", "first", "second"}) {
+            std::filesystem::remove(TestFolder::fsPath(folder / name));
+        }
     }
 }
 
 TEST(RenameWithoutReplacing, carriesNamesOutsideGbk) {
     TestFolder folder;
     folder.write("a.txt", "A");
-    const Text emoji = fromQt(QString::fromUtf8("\xF0\x9F\x98\x80.txt"));
+    const Text emoji = gbkFromUtf8("\xF0\x9F\x98\x80.txt");
     EXPECT_TRUE(renameWithoutReplacing(folder / "a.txt", folder / emoji));
     EXPECT_EQ(folder.read(emoji), "A");
     EXPECT_FALSE(renameWithoutReplacing(folder / emoji, folder / Text("b\0c", 3)));

@@ -1,11 +1,11 @@
 #pragma once
 // A temporary folder on the real file system, addressed with GBK paths as the program
-// addresses it.
+// addresses it, joined with the platform's separator. Removed with everything in it when the
+// test ends.
 
 #include "common/Text.h"
 
-#include <QTemporaryDir>
-
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +13,14 @@
 class TestFolder {
 public:
     TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
 
     // The folder's GBK path, without a trailing separator.
     const Text& path() const { return path_; }
-    // The folder's path + "/" + `name`.
-    Text operator/(const Text& name) const { return path_ + "/" + name; }
+    // The folder's path + the separator + `name`.
+    Text operator/(const Text& name) const;
 
     void write(const Text& name, const std::string& bytes) const;
     void makeFolder(const Text& name) const;
@@ -28,7 +31,10 @@ public:
     std::vector<Text> names() const;
     static std::vector<Text> namesIn(const Text& folder);
 
+    // The file-system path of a GBK path.
+    static std::filesystem::path fsPath(const Text& path);
+
 private:
-    QTemporaryDir dir_;
+    std::filesystem::path dir_;
     Text path_;
 };

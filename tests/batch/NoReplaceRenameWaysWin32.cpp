@@ -1,0 +1,7 @@
+#include "NoReplaceRenameWays.h"
+
+#include "batch/NoReplaceRename.h"
+
+std::vector<RenameWay> renameWays() {
+    return {RenameWay{"MoveFileExW", renameNativeWithoutReplacing}};
+}
