@@ -4,10 +4,10 @@
 // reply decodes to the text that was sent, with or without a byte-order mark in front.
 
 #include "Property.h"
-#include "chat/ChatText.h"
-#include "chat/ChatbotSettings.h"
-#include "chat/Utf8Conversion.h"
-#include "chat/WebRequest.h"
+#include "core/chat/ChatText.h"
+#include "core/chat/ChatbotSettings.h"
+#include "core/chat/Utf8Conversion.h"
+#include "core/chat/WebRequest.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

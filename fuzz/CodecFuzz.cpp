@@ -5,9 +5,9 @@
 // goes to the network is always UTF-8, and a reply is always whole GBK characters without NUL.
 
 #include "Property.h"
-#include "batch/NativeName.h"
-#include "chat/Utf8Conversion.h"
-#include "common/Codec.h"
+#include "core/batch/NativeName.h"
+#include "core/chat/Utf8Conversion.h"
+#include "qt/common/Codec.h"
 
 #include <QString>
 #include <cstdint>

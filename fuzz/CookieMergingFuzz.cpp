@@ -3,7 +3,7 @@
 // the sent ones it did not replace; and merging the result again with nothing changes nothing.
 
 #include "Property.h"
-#include "chat/CookieMerging.h"
+#include "core/chat/CookieMerging.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

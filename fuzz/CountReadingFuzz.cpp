@@ -3,8 +3,8 @@
 // past the text.
 
 #include "Property.h"
-#include "batch/CountReading.h"
-#include "common/NumberReading.h"
+#include "core/batch/CountReading.h"
+#include "core/common/NumberReading.h"
 
 #include <algorithm>
 #include <climits>

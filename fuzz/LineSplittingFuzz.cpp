@@ -5,12 +5,12 @@
 // fed the text in pieces that end anywhere, and the lines counted in pieces are the lines.
 
 #include "Property.h"
-#include "batch/BatchFolder.h"
-#include "batch/BatchOperations.h"
-#include "batch/BatchPaths.h"
-#include "batch/LineSplitting.h"
-#include "batch/NativeName.h"
-#include "batch/TextMarkers.h"
+#include "core/batch/BatchFolder.h"
+#include "core/batch/BatchOperations.h"
+#include "core/batch/BatchPaths.h"
+#include "core/batch/LineSplitting.h"
+#include "core/batch/NativeName.h"
+#include "core/batch/TextMarkers.h"
 
 #include <climits>
 #include <cstdint>

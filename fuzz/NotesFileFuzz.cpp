@@ -5,8 +5,8 @@
 // them.
 
 #include "Property.h"
-#include "common/Codec.h"
-#include "notes/NotesFile.h"
+#include "core/notes/NotesFile.h"
+#include "qt/common/Codec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

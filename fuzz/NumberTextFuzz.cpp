@@ -3,7 +3,7 @@
 // text, and writing agrees with "%.13g" and reads back to itself.
 
 #include "Property.h"
-#include "calc/NumberText.h"
+#include "core/calc/NumberText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 #include "Property.h"
 
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <QString>
 

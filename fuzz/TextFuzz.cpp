@@ -2,7 +2,7 @@
 // and writing integers, against a reference that walks the characters one by one.
 
 #include "Property.h"
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,8 +4,8 @@
 // is expanded as the whole.
 
 #include "Property.h"
-#include "batch/TextMarkers.h"
-#include "common/Codec.h"
+#include "core/batch/TextMarkers.h"
+#include "qt/common/Codec.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // is missing and only at the end; and the answer comes back unchanged, cookies merged.
 
 #include "Property.h"
-#include "chat/Utf8Conversion.h"
-#include "chat/WebRequest.h"
-#include "chat/WebRequestText.h"
+#include "core/chat/Utf8Conversion.h"
+#include "core/chat/WebRequest.h"
+#include "core/chat/WebRequestText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,7 +4,7 @@
 // icon file holds, so the menu and the tray show the same pictures. A size that the icon file
 // lacks, or a picture that does not decode to its size, fails the build.
 
-#include "assets/PngImage.h"
+#include "qt/assets/PngImage.h"
 
 #include <QDir>
 #include <QFile>

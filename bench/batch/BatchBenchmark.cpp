@@ -11,11 +11,11 @@
 //   bench_batch [work folder [rename] [merge] [split]]
 //       (default: a temporary folder under /tmp, all three)
 
-#include "batch/BatchOperations.h"
-#include "batch/BatchPage.h"
-#include "common/Clock.h"
-#include "common/Codec.h"
-#include "common/QtDialogs.h"
+#include "core/batch/BatchOperations.h"
+#include "core/common/Clock.h"
+#include "qt/batch/BatchPage.h"
+#include "qt/common/Codec.h"
+#include "qt/common/QtDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 //
 // For example the peak memory of a split: /usr/bin/time -v bench_batch_run split source.txt
 
-#include "batch/BatchOperations.h"
-#include "common/Codec.h"
+#include "core/batch/BatchOperations.h"
+#include "qt/common/Codec.h"
 
 #include <QCoreApplication>
 

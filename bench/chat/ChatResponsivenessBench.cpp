@@ -7,11 +7,11 @@
 //
 // Exits with 0 when every gap stayed within 20 ms.
 
-#include "chat/ChatConversation.h"
-#include "chat/CurlGlobal.h"
-#include "chat/CurlHttpRequest.h"
-#include "chat/QtUiThreadPoster.h"
-#include "common/Clock.h"
+#include "core/chat/ChatConversation.h"
+#include "core/common/Clock.h"
+#include "qt/chat/CurlGlobal.h"
+#include "qt/chat/CurlHttpRequest.h"
+#include "qt/chat/QtUiThreadPoster.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 //
 //     build/bin/bench_notes
 
-#include "common/Codec.h"
-#include "common/Dialogs.h"
-#include "notes/NotesFile.h"
-#include "notes/NotesPage.h"
+#include "core/common/Dialogs.h"
+#include "core/notes/NotesFile.h"
+#include "qt/common/Codec.h"
+#include "qt/notes/NotesPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "assets/Assets.h"
-#include "assets/PngImage.h"
+#include "qt/assets/Assets.h"
+#include "qt/assets/PngImage.h"
 
 #include <gtest/gtest.h>
 

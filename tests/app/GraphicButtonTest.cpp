@@ -1,10 +1,10 @@
 // Pictures decoded only when shown: a graphic button's hover picture, the icon's images; and the
 // drawn buttons' faces following the mouse.
 
-#include "app/GraphicButton.h"
-#include "app/PageButton.h"
+#include "qt/app/GraphicButton.h"
+#include "qt/app/PageButton.h"
 
-#include "assets/Assets.h"
+#include "qt/assets/Assets.h"
 
 #include <QApplication>
 #include <QIcon>

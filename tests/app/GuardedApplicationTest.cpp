@@ -4,10 +4,10 @@
 // The application object under test must be the process's only one, so this test has a main
 // of its own instead of the shared one, which makes a plain QApplication.
 
-#include "app/GuardedApplication.h"
+#include "qt/app/GuardedApplication.h"
 
 #include "FakeDialogs.h"
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The main window at rest: timer ticks that find nothing changed write nothing, so nothing is
 // repainted, and nothing hidden is repainted at all. Paints are counted, not timed.
 
-#include "app/MainWindow.h"
+#include "qt/app/MainWindow.h"
 
 #include "WidgetTest.h"
-#include "batch/BatchPage.h"
-#include "common/FormTimer.h"
-#include "power/PowerPage.h"
+#include "qt/batch/BatchPage.h"
+#include "qt/common/FormTimer.h"
+#include "qt/power/PowerPage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

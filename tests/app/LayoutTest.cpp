@@ -5,17 +5,17 @@
 
 #include "ApplicationLookGuard.h"
 #include "WidgetTest.h"
-#include "app/Fonts.h"
-#include "app/MainWindow.h"
-#include "app/Navigation.h"
-#include "app/PageButton.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
-#include "notes/NotesPage.h"
-#include "power/PowerPage.h"
-#include "settings/SettingsPage.h"
-#include "settings/SkinLocation.h"
-#include "settings/SkinSchemes.h"
+#include "core/app/Navigation.h"
+#include "core/settings/SkinLocation.h"
+#include "core/settings/SkinSchemes.h"
+#include "qt/app/Fonts.h"
+#include "qt/app/MainWindow.h"
+#include "qt/app/PageButton.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
+#include "qt/notes/NotesPage.h"
+#include "qt/power/PowerPage.h"
+#include "qt/settings/SettingsPage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,14 +1,14 @@
-#include "app/MainWindow.h"
+#include "qt/app/MainWindow.h"
 
 #include "WidgetTest.h"
-#include "app/GraphicButton.h"
-#include "app/Navigation.h"
-#include "app/PageButton.h"
-#include "batch/BatchPage.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
-#include "notes/NotesPage.h"
-#include "power/PowerPage.h"
+#include "core/app/Navigation.h"
+#include "qt/app/GraphicButton.h"
+#include "qt/app/PageButton.h"
+#include "qt/batch/BatchPage.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
+#include "qt/notes/NotesPage.h"
+#include "qt/power/PowerPage.h"
 
 #include <QAccessible>
 #include <QApplication>

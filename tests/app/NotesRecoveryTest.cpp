@@ -2,12 +2,12 @@
 // user's word (a power action of its own), and offers them back at the next start.
 
 #include "WidgetTest.h"
-#include "app/MainWindow.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
-#include "notes/NotesFile.h"
-#include "notes/NotesPage.h"
-#include "power/PowerPage.h"
+#include "core/notes/NotesFile.h"
+#include "qt/app/MainWindow.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
+#include "qt/notes/NotesPage.h"
+#include "qt/power/PowerPage.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -6,14 +6,14 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
-#include "app/Fonts.h"
-#include "app/MainWindow.h"
-#include "app/Services.h"
-#include "common/Codec.h"
-#include "common/ProgramState.h"
-#include "settings/Appearance.h"
-#include "settings/SettingsPage.h"
-#include "settings/SkinSchemes.h"
+#include "core/app/Services.h"
+#include "core/common/ProgramState.h"
+#include "core/settings/Appearance.h"
+#include "core/settings/SkinSchemes.h"
+#include "qt/app/Fonts.h"
+#include "qt/app/MainWindow.h"
+#include "qt/common/Codec.h"
+#include "qt/settings/SettingsPage.h"
 
 #include <QApplication>
 #include <QDir>

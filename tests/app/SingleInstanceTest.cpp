@@ -1,8 +1,8 @@
 // One running copy per user and state folder, in one process standing in for several starts.
 
-#include "app/SingleInstance.h"
+#include "qt/app/SingleInstance.h"
 
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

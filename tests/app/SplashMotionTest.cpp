@@ -1,6 +1,6 @@
-#include "app/SplashMotion.h"
-#include "app/ClockLine.h"
-#include "common/Codec.h"
+#include "core/app/SplashMotion.h"
+#include "core/app/ClockLine.h"
+#include "qt/common/Codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "app/SplashWindow.h"
+#include "qt/app/SplashWindow.h"
 
-#include "app/ShapeBox.h"
+#include "qt/app/ShapeBox.h"
 
 #include "WidgetTest.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/StateFolder.h"
+#include "core/app/StateFolder.h"
 
 #include <gtest/gtest.h>
 

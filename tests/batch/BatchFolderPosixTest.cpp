@@ -1,10 +1,10 @@
 // The folder's own steps where a test needs POSIX: links, pipes and permissions. What an entry is,
 // a new file that never opens what is there, and the replacement itself.
 
-#include "batch/BatchFolder.h"
+#include "core/batch/BatchFolder.h"
 
 #include "TestFolder.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,11 +2,11 @@
 // what an entry is, a new file that never opens what is there, the replacement itself, and a
 // summary that a write never reached.
 
-#include "batch/BatchFolder.h"
-#include "batch/ReplacementFile.h"
+#include "core/batch/BatchFolder.h"
+#include "core/batch/ReplacementFile.h"
 
 #include "TestFolder.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Links (reparse points) under the names a run writes on Windows: never written through, a
 // dangling one never creates its target.
 
-#include "batch/BatchFolder.h"
+#include "core/batch/BatchFolder.h"
 
 #include "TestFolder.h"
 

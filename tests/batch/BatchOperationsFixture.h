@@ -4,7 +4,7 @@
 
 #include "FieldTexts.h"
 #include "TestFolder.h"
-#include "batch/BatchOperations.h"
+#include "core/batch/BatchOperations.h"
 
 #include <gtest/gtest.h>
 #include <vector>

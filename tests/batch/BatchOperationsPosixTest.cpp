@@ -1,12 +1,12 @@
 // The cases of a run that need what only POSIX gives a test: symbolic links, pipes,
 // permissions, the root folder.
 
-#include "batch/BatchOperations.h"
+#include "core/batch/BatchOperations.h"
 
 #include "BatchOperationsFixture.h"
-#include "batch/BatchFolder.h"
-#include "batch/FileText.h"
-#include "batch/NativeName.h"
+#include "core/batch/BatchFolder.h"
+#include "core/batch/FileText.h"
+#include "core/batch/NativeName.h"
 
 #include <filesystem>
 #include <functional>

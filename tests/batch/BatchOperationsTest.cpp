@@ -1,8 +1,8 @@
-#include "batch/BatchOperations.h"
+#include "core/batch/BatchOperations.h"
 
 #include "BatchOperationsFixture.h"
-#include "batch/BatchPaths.h"
-#include "common/GbkCodec.h"
+#include "core/batch/BatchPaths.h"
+#include "core/common/GbkCodec.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,13 +1,13 @@
-#include "batch/BatchPage.h"
+#include "qt/batch/BatchPage.h"
 
 #include "TestFolder.h"
 #include "WidgetTest.h"
-#include "batch/BatchOperations.h"
-#include "batch/DropTarget.h"
-#include "batch/FreedesktopTrash.h"
-#include "batch/NativeName.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
+#include "core/batch/BatchOperations.h"
+#include "core/batch/NativeName.h"
+#include "qt/batch/DropTarget.h"
+#include "qt/batch/FreedesktopTrash.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
 
 #include <QComboBox>
 #include <QDropEvent>

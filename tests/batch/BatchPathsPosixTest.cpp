@@ -1,6 +1,6 @@
 // The path rules with "/" paths and the root "/".
 
-#include "batch/BatchPaths.h"
+#include "core/batch/BatchPaths.h"
 
 #include <gtest/gtest.h>
 

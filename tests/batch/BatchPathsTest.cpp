@@ -1,4 +1,4 @@
-#include "batch/BatchPaths.h"
+#include "core/batch/BatchPaths.h"
 
 #include <gtest/gtest.h>
 

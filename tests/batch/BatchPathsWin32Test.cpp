@@ -1,7 +1,7 @@
 // The path rules with Windows paths: "\\" and "/" both separate, a path is absolute from a drive
 // ("C:\\") or a network share ("\\\\server").
 
-#include "batch/BatchPaths.h"
+#include "core/batch/BatchPaths.h"
 
 #include <gtest/gtest.h>
 

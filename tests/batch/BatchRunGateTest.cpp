@@ -1,4 +1,4 @@
-#include "batch/BatchRunGate.h"
+#include "core/batch/BatchRunGate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "batch/CountReading.h"
+#include "core/batch/CountReading.h"
 
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <gtest/gtest.h>
 

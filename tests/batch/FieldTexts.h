@@ -2,7 +2,7 @@
 // The edit boxes of a run as plain texts, so engine tests can set them and read what a run
 // wrote back.
 
-#include "batch/BatchOperations.h"
+#include "core/batch/BatchOperations.h"
 
 #include <map>
 

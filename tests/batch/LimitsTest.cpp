@@ -3,15 +3,15 @@
 // merge. Each run goes in a child process, which may meet a limit (or die of it) without
 // taking the test program along.
 
-#include "batch/BatchOperations.h"
+#include "core/batch/BatchOperations.h"
 
 #include "ChildProcess.h"
 #include "FieldTexts.h"
 #include "TestFolder.h"
-#include "batch/NativeName.h"
-#include "batch/ReplacementFile.h"
-#include "common/Codec.h"
-#include "common/FileSizeSignal.h"
+#include "core/batch/NativeName.h"
+#include "core/batch/ReplacementFile.h"
+#include "core/common/FileSizeSignal.h"
+#include "qt/common/Codec.h"
 
 #include <cstddef>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
-#include "batch/LineSplitting.h"
+#include "core/batch/LineSplitting.h"
 
 #include "FieldTexts.h"
 #include "TestFolder.h"
-#include "batch/BatchFolder.h"
-#include "batch/BatchOperations.h"
-#include "common/Codec.h"
+#include "core/batch/BatchFolder.h"
+#include "core/batch/BatchOperations.h"
+#include "qt/common/Codec.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "batch/MatchingFiles.h"
+#include "core/batch/MatchingFiles.h"
 
 #include "TestFolder.h"
-#include "batch/NativeName.h"
-#include "common/Codec.h"
+#include "core/batch/NativeName.h"
+#include "qt/common/Codec.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "batch/NoReplaceRename.h"
+#include "core/batch/NoReplaceRename.h"
 
 #include "NoReplaceRenameWays.h"
 #include "TestFolder.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <barrier>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "NoReplaceRenameWays.h"
 
-#include "batch/NoReplaceRename.h"
-#include "batch/NoReplaceRenamePosix.h"
+#include "core/batch/NoReplaceRename.h"
+#include "core/batch/NoReplaceRenamePosix.h"
 
 std::vector<RenameWay> renameWays() {
     return {RenameWay{"renameat2", renameNativeWithoutReplacing},

@@ -1,6 +1,6 @@
 #include "NoReplaceRenameWays.h"
 
-#include "batch/NoReplaceRename.h"
+#include "core/batch/NoReplaceRename.h"
 
 std::vector<RenameWay> renameWays() {
     return {RenameWay{"MoveFileExW", renameNativeWithoutReplacing}};

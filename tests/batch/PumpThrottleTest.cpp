@@ -1,4 +1,4 @@
-#include "batch/PumpThrottle.h"
+#include "core/batch/PumpThrottle.h"
 
 #include "FakeClock.h"
 

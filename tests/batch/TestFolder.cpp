@@ -1,7 +1,7 @@
 #include "TestFolder.h"
 
-#include "batch/BatchPaths.h"
-#include "batch/NativeName.h"
+#include "core/batch/BatchPaths.h"
+#include "core/batch/NativeName.h"
 
 #include <algorithm>
 #include <atomic>

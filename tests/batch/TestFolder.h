@@ -3,7 +3,7 @@
 // addresses it, joined with the platform's separator. Removed with everything in it when the
 // test ends.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "batch/TextMarkers.h"
+#include "core/batch/TextMarkers.h"
 
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Deleting files of a type into the freedesktop trash, with the user's data folder and the
 // top directory of the "other" file system pointed at temporary folders: never the real home.
 
-#include "batch/FreedesktopTrash.h"
+#include "qt/batch/FreedesktopTrash.h"
 
 #include "FakeClock.h"
 #include "FieldTexts.h"
 #include "TestFolder.h"
-#include "batch/BatchFolder.h"
-#include "batch/BatchOperations.h"
-#include "batch/NativeName.h"
-#include "common/Codec.h"
+#include "core/batch/BatchFolder.h"
+#include "core/batch/BatchOperations.h"
+#include "core/batch/NativeName.h"
+#include "qt/common/Codec.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "CalcKeys.h"
 #include "WidgetTest.h"
-#include "app/MainWindow.h"
-#include "app/Navigation.h"
-#include "calc/CalcPage.h"
-#include "common/Codec.h"
+#include "core/app/Navigation.h"
+#include "qt/app/MainWindow.h"
+#include "qt/calc/CalcPage.h"
+#include "qt/common/Codec.h"
 
 #include <QApplication>
 #include <QLineEdit>

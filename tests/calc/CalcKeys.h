@@ -2,7 +2,7 @@
 // The calculator's keys as test tables write them: "1 2 + 3 =", one token per click, with
 // "." "+" "-" "*" "/" "^" "=" "sin" "cos" "+/-" and "C" besides the digits.
 
-#include "calc/Calculator.h"
+#include "core/calc/Calculator.h"
 
 #include <string>
 #include <string_view>

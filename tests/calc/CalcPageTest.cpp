@@ -1,7 +1,7 @@
-#include "calc/CalcPage.h"
+#include "qt/calc/CalcPage.h"
 #include "CalcKeys.h"
 #include "WidgetTest.h"
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <QLineEdit>
 #include <QPushButton>

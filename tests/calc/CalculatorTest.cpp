@@ -1,7 +1,7 @@
-#include "calc/Calculator.h"
+#include "core/calc/Calculator.h"
 #include "CalcKeys.h"
 #include "FakeDialogs.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

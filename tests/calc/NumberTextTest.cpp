@@ -1,4 +1,4 @@
-#include "calc/NumberText.h"
+#include "core/calc/NumberText.h"
 
 #include <gtest/gtest.h>
 

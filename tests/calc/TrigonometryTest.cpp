@@ -1,4 +1,4 @@
-#include "calc/Trigonometry.h"
+#include "core/calc/Trigonometry.h"
 
 #include <gtest/gtest.h>
 

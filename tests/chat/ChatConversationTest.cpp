@@ -2,10 +2,10 @@
 // poster the front end gives, in the order they were posted, and never after the conversation
 // has gone.
 
-#include "chat/ChatConversation.h"
+#include "core/chat/ChatConversation.h"
 #include "FakeClock.h"
 #include "RecordingHttpRequest.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The chat page with the chatbot service faked behind its request objects, and its requests
 // through libcurl against a chatbot stand-in on 127.0.0.1; the clock and the boxes are faked.
 
-#include "chat/ChatPage.h"
+#include "qt/chat/ChatPage.h"
 #include "LocalHttpServer.h"
 #include "RecordingHttpRequest.h"
 #include "WidgetTest.h"
-#include "app/MainWindow.h"
-#include "chat/ChatConversation.h"
-#include "chat/ChatText.h"
-#include "chat/CurlHttpRequest.h"
-#include "chat/EditBoxText.h"
-#include "chat/HttpModule.h"
-#include "chat/QtUiThreadPoster.h"
-#include "common/Codec.h"
+#include "core/chat/ChatConversation.h"
+#include "core/chat/ChatText.h"
+#include "core/chat/HttpModule.h"
+#include "qt/app/MainWindow.h"
+#include "qt/chat/CurlHttpRequest.h"
+#include "qt/chat/EditBoxText.h"
+#include "qt/chat/QtUiThreadPoster.h"
+#include "qt/common/Codec.h"
 
 #include <QDir>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "chat/ChatText.h"
-#include "chat/Utf8Conversion.h"
-#include "common/GbkCodec.h"
+#include "core/chat/ChatText.h"
+#include "core/chat/Utf8Conversion.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "ProcessLines.h"
 #include "WidgetTest.h"
-#include "chat/ChatPage.h"
-#include "chat/ChatText.h"
-#include "chat/CurlHttpRequest.h"
-#include "chat/EditBoxText.h"
-#include "chat/WebRequest.h"
-#include "common/Codec.h"
+#include "core/chat/ChatText.h"
+#include "core/chat/WebRequest.h"
+#include "qt/chat/ChatPage.h"
+#include "qt/chat/CurlHttpRequest.h"
+#include "qt/chat/EditBoxText.h"
+#include "qt/common/Codec.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>

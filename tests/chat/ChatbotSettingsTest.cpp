@@ -1,4 +1,4 @@
-#include "chat/ChatbotSettings.h"
+#include "core/chat/ChatbotSettings.h"
 
 #include <QDir>
 #include <QFile>

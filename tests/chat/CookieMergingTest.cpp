@@ -1,4 +1,4 @@
-#include "chat/CookieMerging.h"
+#include "core/chat/CookieMerging.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // libcurl's global set-up for the whole test run, made before any test starts a thread.
 
-#include "chat/CurlGlobal.h"
+#include "qt/chat/CurlGlobal.h"
 
 #include <gtest/gtest.h>
 

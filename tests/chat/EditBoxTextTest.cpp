@@ -1,6 +1,6 @@
 // The chat's edit boxes on Qt: their line breaks against the program's CR LF.
-#include "chat/EditBoxText.h"
-#include "common/GbkCodec.h"
+#include "qt/chat/EditBoxText.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // read it before: every setting a row names must come out the same, and a file QSettings
 // refused must be refused.
 
-#include "chat/IniFile.h"
-#include "chat/ChatbotSettings.h"
-#include "chat/IpAddress.h"
+#include "core/chat/IniFile.h"
+#include "core/chat/ChatbotSettings.h"
+#include "core/chat/IpAddress.h"
 
 #include <QFile>
 #include <QSettings>

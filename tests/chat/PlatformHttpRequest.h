@@ -2,7 +2,7 @@
 // The request object of the platform the tests run on: libcurl's on Linux, WinHTTP's on
 // Windows. Both keep the same bounds, so the same tables run against both.
 
-#include "chat/HttpRequest.h"
+#include "core/chat/HttpRequest.h"
 
 #include <atomic>
 #include <chrono>

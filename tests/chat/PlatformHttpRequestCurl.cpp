@@ -1,6 +1,6 @@
 #include "PlatformHttpRequest.h"
 
-#include "chat/CurlHttpRequest.h"
+#include "qt/chat/CurlHttpRequest.h"
 
 const std::size_t kPlatformBodyCap = CurlHttpRequest::kBodyCap;
 

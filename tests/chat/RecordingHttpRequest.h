@@ -2,7 +2,7 @@
 // A request object that records every operation as a line of text and answers with what the
 // test gave it: set beforehand, or by `onSend` when the exchange runs.
 
-#include "chat/HttpRequest.h"
+#include "core/chat/HttpRequest.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // The web request routine never accepts a certificate it cannot verify.
 
 #include "ProcessLines.h"
-#include "chat/WebRequest.h"
+#include "core/chat/WebRequest.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

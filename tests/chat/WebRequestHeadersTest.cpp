@@ -1,9 +1,9 @@
 // What the web request routine asks of its request object, seen through a recording one.
 
 #include "RecordingHttpRequest.h"
-#include "chat/WebRequest.h"
-#include "chat/WebRequestText.h"
-#include "common/GbkCodec.h"
+#include "core/chat/WebRequest.h"
+#include "core/chat/WebRequestText.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "LocalHttpServer.h"
 #include "PlatformHttpRequest.h"
-#include "chat/WebRequest.h"
-#include "chat/WebRequestText.h"
-#include "common/GbkCodec.h"
+#include "core/chat/WebRequest.h"
+#include "core/chat/WebRequestText.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "chat/WebRequestText.h"
-#include "chat/WebRequest.h"
-#include "common/GbkCodec.h"
+#include "core/chat/WebRequestText.h"
+#include "core/chat/WebRequest.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

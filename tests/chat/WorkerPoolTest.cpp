@@ -1,6 +1,6 @@
 // The chat's worker threads: a few at once, the rest of the jobs in line.
 
-#include "chat/WorkerPool.h"
+#include "core/chat/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

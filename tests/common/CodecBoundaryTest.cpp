@@ -3,12 +3,12 @@
 // character that GBK lacks differs by boundary: a GB18030 four-byte form where nothing may be
 // lost, "?" in the chat reply.
 
-#include "batch/NativeName.h"
-#include "chat/ChatText.h"
-#include "chat/EditBoxText.h"
-#include "chat/Utf8Conversion.h"
-#include "chat/WebRequest.h"
-#include "common/Codec.h"
+#include "core/batch/NativeName.h"
+#include "core/chat/ChatText.h"
+#include "core/chat/Utf8Conversion.h"
+#include "core/chat/WebRequest.h"
+#include "qt/chat/EditBoxText.h"
+#include "qt/common/Codec.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // same text for every double-byte sequence, every character of the Basic Multilingual Plane,
 // the four-byte forms and every upper-case mapping the file listing uses.
 
-#include "batch/NativeName.h"
-#include "common/GbkCodec.h"
-#include "common/UpperCase.h"
+#include "core/batch/NativeName.h"
+#include "core/common/GbkCodec.h"
+#include "core/common/UpperCase.h"
 
 #include <QByteArray>
 #include <QFile>

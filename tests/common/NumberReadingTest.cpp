@@ -2,7 +2,7 @@
 // precede or follow a number. The calculator's operands are read by parseNumber, the count of
 // files to generate by parseNumber and readInteger after full-width forms are folded.
 
-#include "common/NumberReading.h"
+#include "core/common/NumberReading.h"
 
 #include <gtest/gtest.h>
 

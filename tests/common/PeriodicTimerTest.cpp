@@ -1,7 +1,7 @@
 // The form timers' schedule on a clock of the test's own: the wake-ups it asks for and the
 // ticks it delivers, without waiting.
 
-#include "common/PeriodicTimer.h"
+#include "core/common/PeriodicTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Loading a part of the program from the first folder that holds it, by full path only.
 
-#include "common/ProgramModule.h"
+#include "core/common/ProgramModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The real dialogs, answered by a click from a timer as a user would.
 
-#include "common/QtDialogs.h"
-#include "common/Codec.h"
-#include "common/InputBox.h"
-#include "common/QtTranslations.h"
+#include "qt/common/QtDialogs.h"
+#include "qt/common/Codec.h"
+#include "qt/common/InputBox.h"
+#include "qt/common/QtTranslations.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "common/FormTimer.h"
-#include "common/ProgramState.h"
+#include "core/common/ProgramState.h"
+#include "qt/common/FormTimer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

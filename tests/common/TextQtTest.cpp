@@ -1,5 +1,5 @@
 // The Qt front end's side of the codec: the text a widget shows and the text it hands back.
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <gtest/gtest.h>
 

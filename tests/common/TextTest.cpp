@@ -1,5 +1,5 @@
-#include "common/Text.h"
-#include "common/GbkCodec.h"
+#include "core/common/Text.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

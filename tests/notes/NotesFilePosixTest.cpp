@@ -2,10 +2,10 @@
 // becomes "nobody" in a child process), and the file-size limit of a process.
 #include "FakeDialogs.h"
 #include "NotesFolder.h"
-#include "common/FileSizeSignal.h"
-#include "common/GbkCodec.h"
-#include "notes/NotesFile.h"
-#include "notes/NotesStore.h"
+#include "core/common/FileSizeSignal.h"
+#include "core/common/GbkCodec.h"
+#include "core/notes/NotesFile.h"
+#include "core/notes/NotesStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "notes/NotesFile.h"
+#include "core/notes/NotesFile.h"
 #include "FakeDialogs.h"
 #include "NotesFolder.h"
-#include "common/GbkCodec.h"
-#include "notes/NotesStore.h"
-#include "notes/ReplaceFile.h"
+#include "core/common/GbkCodec.h"
+#include "core/notes/NotesStore.h"
+#include "core/notes/ReplaceFile.h"
 
 #include <gtest/gtest.h>
 

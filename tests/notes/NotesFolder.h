@@ -3,8 +3,8 @@
 // place in it, and the boxes a save shows.
 
 #include "FakeDialogs.h"
-#include "common/GbkCodec.h"
-#include "notes/NotesFile.h"
+#include "core/common/GbkCodec.h"
+#include "core/notes/NotesFile.h"
 
 #include <gtest/gtest.h>
 

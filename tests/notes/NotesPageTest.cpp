@@ -1,10 +1,10 @@
-#include "notes/NotesPage.h"
+#include "qt/notes/NotesPage.h"
 #include "WidgetTest.h"
-#include "app/MainWindow.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
-#include "notes/NotesFile.h"
-#include "notes/PressedCellDelegate.h"
+#include "core/notes/NotesFile.h"
+#include "qt/app/MainWindow.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
+#include "qt/notes/PressedCellDelegate.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The daily alarm on fakes: the dialogs, the sound player, timers ticked by hand and a clock
 // of the test's choice.
 
-#include "power/AlarmClock.h"
+#include "core/power/AlarmClock.h"
 
 #include "FakeClock.h"
 #include "FakeDialogs.h"

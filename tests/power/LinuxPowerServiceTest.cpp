@@ -2,7 +2,7 @@
 // fake desktop session manager, both on a private dbus-daemon started by the test. The
 // machine's own buses are never used.
 
-#include "power/LinuxPowerService.h"
+#include "qt/power/LinuxPowerService.h"
 
 #include "PrivateBus.h"
 

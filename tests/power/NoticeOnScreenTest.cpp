@@ -3,14 +3,14 @@
 // be drawn on it from the first look on; and it still closes on time. The notice is owned by a
 // borderless, partly transparent window, as the main window is.
 
-#include "power/ProcessWindow.h"
-#include "power/TimedNotice.h"
+#include "core/power/TimedNotice.h"
+#include "qt/power/ProcessWindow.h"
 
 #include "PrivateDisplay.h"
-#include "common/Clock.h"
-#include "common/Codec.h"
-#include "common/QtDialogs.h"
-#include "common/QtNativeWindow.h"
+#include "core/common/Clock.h"
+#include "qt/common/Codec.h"
+#include "qt/common/QtDialogs.h"
+#include "qt/common/QtNativeWindow.h"
 
 #include <QApplication>
 #include <QDialog>

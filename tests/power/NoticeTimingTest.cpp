@@ -2,13 +2,13 @@
 // timers run and leave the processor idle; a loop that spins would show here as processor
 // time close to the time waited.
 
-#include "power/ProcessWindow.h"
-#include "power/TimedNotice.h"
+#include "core/power/TimedNotice.h"
+#include "qt/power/ProcessWindow.h"
 
-#include "common/Clock.h"
-#include "common/FormTimer.h"
-#include "common/QtDialogs.h"
-#include "common/QtNativeWindow.h"
+#include "core/common/Clock.h"
+#include "qt/common/FormTimer.h"
+#include "qt/common/QtDialogs.h"
+#include "qt/common/QtNativeWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
-#include "power/PowerPage.h"
+#include "qt/power/PowerPage.h"
 
 #include "WidgetTest.h"
-#include "common/Codec.h"
-#include "common/FormTimer.h"
-#include "common/QtNativeWindow.h"
-#include "power/AlarmClock.h"
-#include "power/PowerSchedule.h"
+#include "core/power/AlarmClock.h"
+#include "core/power/PowerSchedule.h"
+#include "qt/common/Codec.h"
+#include "qt/common/FormTimer.h"
+#include "qt/common/QtNativeWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The power actions and the timed shutdown and restart, on fakes: the dialogs, the power
 // service, timers ticked by hand and a clock of the test's choice.
 
-#include "power/PowerSchedule.h"
+#include "core/power/PowerSchedule.h"
 
 #include "FakeClock.h"
 #include "FakeDialogs.h"

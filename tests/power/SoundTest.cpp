@@ -1,12 +1,12 @@
 // The ringtone the program carries, and the sound player on a machine without an audio
 // device (the test machines have none).
 
-#include "power/AlarmClock.h"
-#include "power/ModuleSoundPlayer.h"
-#include "power/QtSoundPlayer.h"
+#include "core/power/AlarmClock.h"
+#include "qt/power/ModuleSoundPlayer.h"
+#include "qt/power/QtSoundPlayer.h"
 
 #include "EventLoop.h"
-#include "assets/Assets.h"
+#include "qt/assets/Assets.h"
 
 #include <QElapsedTimer>
 #include <QTest>

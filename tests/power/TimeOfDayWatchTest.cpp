@@ -1,4 +1,4 @@
-#include "power/TimeOfDayWatch.h"
+#include "core/power/TimeOfDayWatch.h"
 
 #include <gtest/gtest.h>
 

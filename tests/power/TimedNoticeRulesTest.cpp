@@ -1,6 +1,6 @@
 // Which owner a notice gets and what it answers, on the fake dialogs: no window system.
 
-#include "power/TimedNotice.h"
+#include "core/power/TimedNotice.h"
 
 #include "FakeDialogs.h"
 

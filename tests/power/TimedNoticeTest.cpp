@@ -1,9 +1,9 @@
-#include "power/TimedNotice.h"
-#include "power/ProcessWindow.h"
+#include "core/power/TimedNotice.h"
+#include "qt/power/ProcessWindow.h"
 
 #include "WidgetTest.h"
-#include "common/Codec.h"
-#include "common/QtNativeWindow.h"
+#include "qt/common/Codec.h"
+#include "qt/common/QtNativeWindow.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -2,9 +2,9 @@
 // it cut short at the places a half-copied file ends, and copies with one header field
 // changed.
 
-#include "settings/LibraryFileCheck.h"
+#include "core/settings/LibraryFileCheck.h"
 
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <QDir>
 #include <QFile>

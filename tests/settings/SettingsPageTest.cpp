@@ -1,14 +1,14 @@
-#include "settings/SettingsPage.h"
+#include "qt/settings/SettingsPage.h"
 #include "ApplicationLookGuard.h"
 #include "Contrast.h"
 #include "WidgetTest.h"
-#include "app/MainWindow.h"
-#include "app/PageButton.h"
-#include "assets/Assets.h"
-#include "common/Codec.h"
-#include "settings/Appearance.h"
-#include "settings/SkinLocation.h"
-#include "settings/SkinSchemes.h"
+#include "core/settings/Appearance.h"
+#include "core/settings/SkinLocation.h"
+#include "core/settings/SkinSchemes.h"
+#include "qt/app/MainWindow.h"
+#include "qt/app/PageButton.h"
+#include "qt/assets/Assets.h"
+#include "qt/common/Codec.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "settings/SkinLibrary.h"
+#include "core/settings/SkinLibrary.h"
 #include "ApplicationLookGuard.h"
-#include "assets/Assets.h"
-#include "common/Codec.h"
-#include "settings/SkinLocation.h"
-#include "settings/SkinSchemes.h"
+#include "core/settings/SkinLocation.h"
+#include "core/settings/SkinSchemes.h"
+#include "qt/assets/Assets.h"
+#include "qt/common/Codec.h"
 
 #include <QDir>
 #include <QFile>

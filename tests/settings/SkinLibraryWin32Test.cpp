@@ -3,11 +3,11 @@
 // one header field changed; where the library is found; and that no unusable file is ever
 // handed a skin.
 
-#include "common/GbkCodec.h"
-#include "common/NativePath.h"
-#include "settings/LibraryFileCheck.h"
-#include "settings/SkinLibrary.h"
-#include "settings/SkinLocation.h"
+#include "core/common/GbkCodec.h"
+#include "core/common/NativePath.h"
+#include "core/settings/LibraryFileCheck.h"
+#include "core/settings/SkinLibrary.h"
+#include "core/settings/SkinLocation.h"
 
 #include <windows.h>
 

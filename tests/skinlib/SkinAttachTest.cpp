@@ -3,8 +3,8 @@
 
 #include "skinlib/SkinAttach.h"
 #include "ApplicationLookGuard.h"
-#include "assets/Assets.h"
-#include "settings/SkinSchemes.h"
+#include "core/settings/SkinSchemes.h"
+#include "qt/assets/Assets.h"
 
 #include <QLibrary>
 #include <gtest/gtest.h>

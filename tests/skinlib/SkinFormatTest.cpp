@@ -1,7 +1,7 @@
 #include "skinlib/SkinFormat.h"
 #include "SkinBlobBuilder.h"
-#include "settings/SkinBlobs.h"
-#include "settings/SkinSchemes.h"
+#include "core/settings/SkinBlobs.h"
+#include "core/settings/SkinSchemes.h"
 #include "skinlib/SkinChecksum.h"
 #include "skinlib/SkinPalette.h"
 

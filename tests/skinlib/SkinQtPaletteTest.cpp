@@ -3,9 +3,9 @@
 #include "skinlib/SkinQtPalette.h"
 #include "Contrast.h"
 #include "SkinBlobBuilder.h"
-#include "assets/Assets.h"
-#include "settings/SkinBlobs.h"
-#include "settings/SkinSchemes.h"
+#include "core/settings/SkinBlobs.h"
+#include "core/settings/SkinSchemes.h"
+#include "qt/assets/Assets.h"
 #include "skinlib/SkinFormat.h"
 
 #include <QColor>

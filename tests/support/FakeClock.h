@@ -1,7 +1,7 @@
 #pragma once
 // A clock that stands still until the test moves it.
 
-#include "common/Clock.h"
+#include "core/common/Clock.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Answers every box of the program from a script and records what was shown, so a test can
 // check the exact texts without a real modal dialog.
 
-#include "common/Dialogs.h"
+#include "core/common/Dialogs.h"
 
 #include <deque>
 #include <functional>

@@ -2,8 +2,8 @@
 // Recording fakes of the power and sound services. No test ever asks the real system to shut
 // down, restart or log off.
 
-#include "power/PowerService.h"
-#include "power/SoundPlayer.h"
+#include "core/power/PowerService.h"
+#include "core/power/SoundPlayer.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // A form timer that never wakes by itself: its schedule runs on the test's clock and its
 // ticks come only from fire().
 
-#include "common/Clock.h"
-#include "common/PeriodicTimer.h"
+#include "core/common/Clock.h"
+#include "core/common/PeriodicTimer.h"
 
 class FakeTimer final : public PeriodicTimer {
 public:

@@ -1,6 +1,6 @@
 #include "WidgetTest.h"
 
-#include "common/Codec.h"
+#include "qt/common/Codec.h"
 
 #include <QApplication>
 #include <QDialog>

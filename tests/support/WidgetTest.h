@@ -6,9 +6,9 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeServices.h"
-#include "app/Services.h"
-#include "common/ProgramState.h"
-#include "settings/Appearance.h"
+#include "core/app/Services.h"
+#include "core/common/ProgramState.h"
+#include "core/settings/Appearance.h"
 
 #include <QString>
 #include <QTemporaryDir>

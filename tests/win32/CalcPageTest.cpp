@@ -7,8 +7,8 @@
 #include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
-#include "common/GbkCodec.h"
-#include "common/ProgramState.h"
+#include "core/common/GbkCodec.h"
+#include "core/common/ProgramState.h"
 #include "win32/app/MainWindow.h"
 #include "win32/common/MessagePump.h"
 

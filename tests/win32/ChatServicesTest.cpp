@@ -3,8 +3,8 @@
 
 #include "FakeClock.h"
 #include "LocalHttpServer.h"
-#include "chat/ChatConversation.h"
-#include "common/GbkCodec.h"
+#include "core/chat/ChatConversation.h"
+#include "core/common/GbkCodec.h"
 #include "win32/chat/Win32UiThreadPoster.h"
 #include "win32/chat/WinHttpRequest.h"
 

@@ -1,6 +1,6 @@
 // The Windows build's conversion of the program's own texts from the UTF-8 source into GBK.
 
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

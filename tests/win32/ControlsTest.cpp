@@ -1,7 +1,7 @@
 // The thin control classes on real controls: each method is the control's own message, texts go
 // in and come out as the same GBK bytes, and notifications reach the parent.
 
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/ComboBox.h"
 #include "win32/controls/Edit.h"

@@ -2,7 +2,7 @@
 // own loop: the answers, the texts, the box that ends itself, and the waits.
 
 #include "BoxDriver.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 #include "win32/common/InputBoxDialog.h"
 #include "win32/common/TimedMessageBox.h"
 #include "win32/common/Win32Dialogs.h"

@@ -8,9 +8,9 @@
 #include "FakeServices.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
-#include "common/GbkCodec.h"
-#include "common/ProgramState.h"
-#include "notes/NotesFile.h"
+#include "core/common/GbkCodec.h"
+#include "core/common/ProgramState.h"
+#include "core/notes/NotesFile.h"
 #include "win32/app/MainWindow.h"
 #include "win32/common/MessagePump.h"
 

@@ -3,7 +3,7 @@
 // checked. The ringtone plays from the program file's resources; Wine may have no audio
 // device, where playing must still neither fail nor block.
 
-#include "power/AlarmClock.h"
+#include "core/power/AlarmClock.h"
 #include "win32/power/Win32PowerService.h"
 #include "win32/power/Win32SoundPlayer.h"
 

@@ -4,8 +4,8 @@
 #include "win32/batch/RecycleBin.h"
 
 #include "TestFolder.h"
-#include "batch/BatchFolder.h"
-#include "common/GbkCodec.h"
+#include "core/batch/BatchFolder.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

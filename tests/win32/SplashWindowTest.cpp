@@ -4,7 +4,7 @@
 #include "win32/app/SplashWindow.h"
 #include "RecordingDialogs.h"
 #include "RecordingTimerHost.h"
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 #include "win32/common/WindowPlacement.h"
 
 #include <gtest/gtest.h>

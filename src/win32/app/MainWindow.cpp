@@ -1,9 +1,9 @@
 #include "win32/app/MainWindow.h"
 
-#include "app/ClockLine.h"
-#include "common/GbkCodec.h"
-#include "common/ProgramState.h"
-#include "power/PreparingPowerService.h"
+#include "core/app/ClockLine.h"
+#include "core/common/GbkCodec.h"
+#include "core/common/ProgramState.h"
+#include "core/power/PreparingPowerService.h"
 #include "win32/app/FormPictures.h"
 #include "win32/calc/CalcPage.h"
 #include "win32/chat/ChatPage.h"

@@ -3,10 +3,10 @@
 // the graphic buttons at its edges, the tray icon and the clock line. The window draws the
 // background picture itself, so it stands for the picture box that covers it whole.
 
-#include "app/Navigation.h"
-#include "app/TrayEvents.h"
-#include "chat/ChatbotEndpoint.h"
-#include "common/ProgramPaths.h"
+#include "core/app/Navigation.h"
+#include "core/app/TrayEvents.h"
+#include "core/chat/ChatbotEndpoint.h"
+#include "core/common/ProgramPaths.h"
 #include "win32/app/FormPictures.h"
 #include "win32/app/TrayIcon.h"
 #include "win32/common/FormTimer.h"

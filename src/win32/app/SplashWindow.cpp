@@ -1,6 +1,6 @@
 #include "win32/app/SplashWindow.h"
 
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/common/WindowPlacement.h"
 

@@ -2,7 +2,7 @@
 // The first window: a "LOVE YOU" title fading from red to white, five moving dots, and a
 // status line stepping through five texts before the main window opens.
 
-#include "app/SplashMotion.h"
+#include "core/app/SplashMotion.h"
 #include "win32/common/FormTimer.h"
 #include "win32/controls/Font.h"
 #include "win32/controls/Label.h"

@@ -3,8 +3,8 @@
 // message of the owner's choosing whose lParam is the mouse message; trayEventFor numbers
 // those as the program does.
 
-#include "app/TrayEvents.h"
-#include "common/Text.h"
+#include "core/app/TrayEvents.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

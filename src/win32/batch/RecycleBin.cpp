@@ -1,7 +1,7 @@
 #include "win32/batch/RecycleBin.h"
 
-#include "batch/BatchFolder.h"
-#include "common/GbkCodec.h"
+#include "core/batch/BatchFolder.h"
+#include "core/common/GbkCodec.h"
 
 // <windows.h> first: <shellapi.h> builds on it.
 #include <windows.h>

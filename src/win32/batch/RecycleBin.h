@@ -2,7 +2,7 @@
 // The Recycle Bin as the trash of deleted files: the shell moves each file there, without
 // asking and without showing anything, so it can be put back from the desktop.
 
-#include "batch/Trash.h"
+#include "core/batch/Trash.h"
 
 #include <optional>
 #include <string>

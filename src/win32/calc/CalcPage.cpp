@@ -1,7 +1,7 @@
 #include "win32/calc/CalcPage.h"
 
-#include "calc/CalcKeyboard.h"
-#include "common/GbkCodec.h"
+#include "core/calc/CalcKeyboard.h"
+#include "core/common/GbkCodec.h"
 #include "win32/app/FormPictures.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // click hands its button to the engine and shows the three displays it left; the calculator's
 // keys press its buttons while the page is shown.
 
-#include "calc/Calculator.h"
+#include "core/calc/Calculator.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/Edit.h"

@@ -1,8 +1,8 @@
 #include "win32/chat/ChatPage.h"
 
-#include "chat/ChatConversation.h"
-#include "chat/ChatText.h"
-#include "common/GbkCodec.h"
+#include "core/chat/ChatConversation.h"
+#include "core/chat/ChatText.h"
+#include "core/common/GbkCodec.h"
 #include "win32/app/FormPictures.h"
 #include "win32/chat/Win32UiThreadPoster.h"
 #include "win32/common/Win32Dialogs.h"

@@ -4,8 +4,8 @@
 // nickname menu on a double click of either box; replies come from the conversation's workers
 // as posted messages.
 
-#include "chat/ChatbotEndpoint.h"
-#include "common/Text.h"
+#include "core/chat/ChatbotEndpoint.h"
+#include "core/common/Text.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/Edit.h"
 #include "win32/controls/FormPage.h"

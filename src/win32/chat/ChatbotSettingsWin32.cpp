@@ -1,7 +1,7 @@
 // Where the Windows front end finds the user's settings file: quorvell\quorvell.conf in the
 // roaming application-data folder, beside the user's other programs' settings.
 
-#include "chat/ChatbotSettings.h"
+#include "core/chat/ChatbotSettings.h"
 
 #include <iostream>
 

@@ -2,7 +2,7 @@
 // Hands work to the thread that made the poster: each call is posted as a message to a hidden
 // message-only window of that thread and run when its message loop dispatches it.
 
-#include "chat/UiThreadPoster.h"
+#include "core/chat/UiThreadPoster.h"
 
 #include <windows.h>
 

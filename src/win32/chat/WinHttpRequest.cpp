@@ -1,7 +1,7 @@
 #include "win32/chat/WinHttpRequest.h"
 
-#include "chat/WebRequest.h"
-#include "common/GbkCodec.h"
+#include "core/chat/WebRequest.h"
+#include "core/common/GbkCodec.h"
 
 #include <windows.h>
 #include <winhttp.h>

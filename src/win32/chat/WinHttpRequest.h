@@ -5,7 +5,7 @@
 // keeps at most kBodyCap bytes of a response body, and ends every exchange within its transfer
 // limit, however the bytes come: the same bounds as the libcurl object of the Linux build.
 
-#include "chat/HttpRequest.h"
+#include "core/chat/HttpRequest.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "win32/common/InputBoxDialog.h"
 
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 #include "win32/common/ThreadWindowsDisabled.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/Edit.h"

@@ -2,7 +2,7 @@
 // The program's input box: a dialog of its own with one prompt line, one entry field and the
 // buttons "确认输入(&O)" and "取消(&C)".
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

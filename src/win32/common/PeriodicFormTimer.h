@@ -3,8 +3,8 @@
 // the monotonic counter of a clock, woken by a one-shot timer of a FormTimerHost. Tests give a
 // clock of their choice and a recording host, and tick it by hand with fire().
 
-#include "common/Clock.h"
-#include "common/PeriodicTimer.h"
+#include "core/common/Clock.h"
+#include "core/common/PeriodicTimer.h"
 #include "win32/common/FormTimer.h"
 
 class PeriodicFormTimer final : public PeriodicTimer {

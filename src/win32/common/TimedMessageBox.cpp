@@ -1,7 +1,7 @@
 #include "win32/common/TimedMessageBox.h"
 
-#include "common/Dialogs.h"
-#include "common/GbkCodec.h"
+#include "core/common/Dialogs.h"
+#include "core/common/GbkCodec.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // declared by the headers here, and Wine's ignores its time-out; this one ends the box with a
 // timer of its own, so it closes on time on both.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

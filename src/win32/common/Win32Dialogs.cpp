@@ -1,6 +1,6 @@
 #include "win32/common/Win32Dialogs.h"
 
-#include "common/GbkCodec.h"
+#include "core/common/GbkCodec.h"
 #include "win32/common/InputBoxDialog.h"
 #include "win32/common/MessagePump.h"
 #include "win32/common/TimedMessageBox.h"

@@ -3,9 +3,9 @@
 // Every method is virtual so that tests can answer the boxes and drive the waits; the
 // message-box style bits and answers are those of common/Dialogs.h.
 
-#include "common/Dialogs.h"
-#include "common/NativeWindow.h"
-#include "common/Text.h"
+#include "core/common/Dialogs.h"
+#include "core/common/NativeWindow.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A font of the forms, owned: a face name in GBK and a character height in pixels.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

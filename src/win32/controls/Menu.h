@@ -1,7 +1,7 @@
 #pragma once
 // A popup menu: owns its menu handle, and each method is one menu call.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // and turns each of its methods into one message or one call on that handle. Pages and
 // dialogs speak to controls through these, never through raw messages.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

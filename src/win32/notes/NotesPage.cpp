@@ -1,7 +1,7 @@
 #include "win32/notes/NotesPage.h"
 
-#include "common/GbkCodec.h"
-#include "notes/NotesFile.h"
+#include "core/common/GbkCodec.h"
+#include "core/notes/NotesFile.h"
 #include "win32/app/FormPictures.h"
 
 #include <commctrl.h>

@@ -4,10 +4,10 @@
 // runs; the store keeps what was last read or saved, asks before anything would be lost, and
 // keeps the recovery copy.
 
-#include "common/Text.h"
-#include "notes/CellGeometry.h"
-#include "notes/NoteRow.h"
-#include "notes/NotesStore.h"
+#include "core/common/Text.h"
+#include "core/notes/CellGeometry.h"
+#include "core/notes/NoteRow.h"
+#include "core/notes/NotesStore.h"
 #include "win32/common/FormTimer.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Edit.h"

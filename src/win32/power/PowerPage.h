@@ -2,7 +2,7 @@
 // Page 0, "定时关机": power buttons, timed shutdown and restart, the daily alarm, and the
 // clock line at its top.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 #include "win32/common/PeriodicFormTimer.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/ComboBox.h"

@@ -1,7 +1,7 @@
 #include "win32/power/ProcessWindow.h"
 
-#include "common/Clock.h"
-#include "common/Dialogs.h"
+#include "core/common/Clock.h"
+#include "core/common/Dialogs.h"
 
 #include <cstdint>
 

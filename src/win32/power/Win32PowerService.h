@@ -2,7 +2,7 @@
 // Shutting down, restarting and logging off on Windows: the process's shutdown privilege is
 // enabled, then the system is asked with ExitWindowsEx, never forced. Only WinMain makes one.
 
-#include "power/PowerService.h"
+#include "core/power/PowerService.h"
 
 #include <windows.h>
 

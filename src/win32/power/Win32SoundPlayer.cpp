@@ -1,6 +1,6 @@
 #include "win32/power/Win32SoundPlayer.h"
 
-#include "power/AlarmClock.h"
+#include "core/power/AlarmClock.h"
 #include "win32/app/ResourceIds.h"
 
 #include <windows.h>

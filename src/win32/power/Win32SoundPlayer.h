@@ -2,7 +2,7 @@
 // The ringtone on Windows: PlaySoundA plays the clip's WAV bytes from memory, asynchronously
 // and looped, until stopped. Without an audio device it plays nothing and says nothing.
 
-#include "power/SoundPlayer.h"
+#include "core/power/SoundPlayer.h"
 
 #include <functional>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "win32/settings/SettingsPage.h"
 
-#include "common/GbkCodec.h"
-#include "settings/SkinBlobs.h"
-#include "settings/SkinLocation.h"
-#include "settings/SkinSchemes.h"
-#include "settings/WindowAlpha.h"
+#include "core/common/GbkCodec.h"
+#include "core/settings/SkinBlobs.h"
+#include "core/settings/SkinLocation.h"
+#include "core/settings/SkinSchemes.h"
+#include "core/settings/WindowAlpha.h"
 #include "win32/app/FormPictures.h"
 #include "win32/common/WindowPlacement.h"
 

@@ -4,9 +4,9 @@
 // program's rule beside the program or in the system directory; without a usable library
 // nothing changes and nothing is said.
 
-#include "common/ProgramPaths.h"
-#include "common/Text.h"
-#include "settings/SkinLibrary.h"
+#include "core/common/ProgramPaths.h"
+#include "core/common/Text.h"
+#include "core/settings/SkinLibrary.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/FormPage.h"
 #include "win32/controls/GroupBox.h"

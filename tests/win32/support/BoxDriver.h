@@ -4,7 +4,7 @@
 // runs the test's action on it once. A box that never comes is closed by nothing: the driver
 // fails the test after `giveUpMs` by ending whatever modal loop is open instead of hanging.
 
-#include "common/Text.h"
+#include "core/common/Text.h"
 
 #include <windows.h>
 

@@ -1,0 +1,84 @@
+#pragma once
+// The request object on libcurl, one easy handle per object. It speaks HTTP and HTTPS only,
+// follows a redirect only on the origin (scheme, host and port) of the URL it was opened
+// with, always verifies certificates, keeps at most kBodyCap bytes of a response body, and
+// ends every exchange within its transfer limit, however the bytes come.
+
+#include "core/chat/HttpRequest.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CurlHttpRequest final : public HttpRequest {
+public:
+    // A longer body is cut here and the transfer ended; what was kept is the answer.
+    static constexpr std::size_t kBodyCap = std::size_t{16} * 1024 * 1024;
+
+    // The time-outs of setTimeouts end an exchange that stalls; a server that sends one byte
+    // now and then never stalls. This bounds the whole exchange, from the name lookup to the
+    // last byte.
+    static constexpr std::chrono::milliseconds kTransferLimit{60'000};
+
+    // Null when libcurl cannot make a handle. While `stop` (when given) is true, an exchange
+    // ends at once as a failed one; the flag must outlive the object. An exchange that has not
+    // ended after `transferLimit` (when above zero) ends as a failed one.
+    static std::unique_ptr<CurlHttpRequest>
+    create(const std::atomic<bool>* stop = nullptr,
+           std::chrono::milliseconds transferLimit = kTransferLimit);
+    ~CurlHttpRequest() override;
+    CurlHttpRequest(const CurlHttpRequest&) = delete;
+    CurlHttpRequest& operator=(const CurlHttpRequest&) = delete;
+
+    void setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) override;
+    void setProxy(int setting, const Text& address) override;
+    void open(const Text& method, const Text& url, bool asynchronous) override;
+    void setRedirectsEnabled(bool enabled) override;
+    void setRequestHeader(const Text& name, const Text& value) override;
+    void sendText(const Text& body) override;
+    void sendBytes(const std::string& body) override;
+
+    std::string responseBody() const override { return body_; }
+    Text allResponseHeaders() const override;
+    int status() const override { return status_; }
+    HttpFailure failure() const override { return failure_; }
+
+private:
+    CurlHttpRequest(void* easy, const std::atomic<bool>* stop,
+                    std::chrono::milliseconds transferLimit);
+    void perform(const std::string& body);
+    void forgetResponse();
+
+    void* easy_;
+    const std::atomic<bool>* stop_;
+    std::chrono::milliseconds transferLimit_;
+
+    // Settings that stay from one exchange to the next, starting at the platform's defaults.
+    int resolveMs_ = 0;
+    int connectMs_ = 60'000;
+    int sendMs_ = 30'000;
+    int receiveMs_ = 30'000;
+    std::string proxy_;
+    bool redirects_ = true;
+
+    // The opened request, in UTF-8.
+    bool opened_ = false;
+    std::string method_;
+    std::string url_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+
+    // The answer of the last exchange.
+    std::string body_;
+    std::vector<std::string> headerLines_;
+    int status_ = 0;
+    HttpFailure failure_ = HttpFailure::NotSent;
+};
+
+// A chat request object on libcurl: the request factory of the chat where libcurl is linked
+// in (tests, benchmarks and the HTTP module; the program loads the module).
+std::unique_ptr<HttpRequest> makeCurlRequest(const std::atomic<bool>* stop,
+                                             std::chrono::milliseconds transferLimit);
