@@ -5,6 +5,7 @@
 #include "core/common/ProgramState.h"
 #include "core/power/PreparingPowerService.h"
 #include "win32/app/FormPictures.h"
+#include "win32/batch/BatchPage.h"
 #include "win32/calc/CalcPage.h"
 #include "win32/chat/ChatPage.h"
 #include "win32/common/MessagePump.h"
@@ -80,6 +81,7 @@ MainWindow::~MainWindow() {
     // The window's end, below, no longer reaches the pages.
     notesPage_ = nullptr;
     calcPage_ = nullptr;
+    batchPage_ = nullptr;
     for (auto& page : pages_) {
         page.reset();
     }
@@ -130,6 +132,14 @@ void MainWindow::buildForm() {
     powerPage_ = power.get();
     pages_[0] = std::move(power);
     for (int index = 1; index < 5; ++index) {
+        if (index == static_cast<int>(Page::Batch)) {
+            auto batch = std::make_unique<BatchPage>(选择夹2.handle(), controlFont_.handle(),
+                                                     services_.dialogs, services_.clock,
+                                                     services_.trash, services_.timers);
+            batchPage_ = batch.get();
+            pages_[static_cast<std::size_t>(index)] = std::move(batch);
+            continue;
+        }
         if (index == static_cast<int>(Page::Notes)) {
             auto notes = std::make_unique<NotesPage>(
                 选择夹2.handle(), controlFont_.handle(), services_.dialogs, services_.timers,
@@ -175,6 +185,8 @@ void MainWindow::runCreationSequence() {
     services_.state.alarmStatusText.clear();
     setWindowAlpha(handle(), 225);
     trayIcon = std::make_unique<TrayIcon>(handle(), kTrayMessage, services_.icon, "Halvane");
+    batchPage_->registerDropTarget(选择夹2.handle());
+    batchPage_->resetProgressDisplay();
     calcPage_->startWithFirstOperand();
     notesPage_->readNotes();
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class BatchPage;
 class ChatPage;
 class CalcPage;
 class Clock;
@@ -31,6 +32,7 @@ class PowerPage;
 class ProgramState;
 class SettingsPage;
 class FormPage;
+class Trash;
 class Win32Dialogs;
 
 // Control ids of the main window, for whoever drives it by its messages.
@@ -69,6 +71,8 @@ struct MainWindowServices {
     // the state folder.
     ProgramPaths paths{};
     Text skinLibraryPath{}; // where start-up found the skin library
+    // Where the batch page's deletions go; none deletes for good.
+    Trash* trash = nullptr;
 };
 
 class MainWindow : public ProgramWindow {
@@ -98,6 +102,7 @@ public:
     ChatPage& chatPage() const { return *chatPage_; }
     NotesPage& notesPage() const { return *notesPage_; }
     CalcPage& calcPage() const { return *calcPage_; }
+    BatchPage& batchPage() const { return *batchPage_; }
 
     // Once at start, before the window is shown: unsaved notes an earlier run left behind are
     // offered back.
@@ -144,5 +149,6 @@ private:
     ChatPage* chatPage_ = nullptr;
     NotesPage* notesPage_ = nullptr;
     CalcPage* calcPage_ = nullptr;
+    BatchPage* batchPage_ = nullptr;
     bool closed_ = false;
 };

@@ -10,6 +10,7 @@
 #include "win32/app/MainWindow.h"
 #include "win32/app/ResourceIds.h"
 #include "win32/app/SplashWindow.h"
+#include "win32/batch/RecycleBin.h"
 #include "win32/chat/WinHttpRequest.h"
 #include "win32/common/FormTimer.h"
 #include "win32/common/MessagePump.h"
@@ -70,6 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The only real power service of the program: every test uses a recording fake.
     Win32PowerService power;
     Win32SoundPlayer sound(&programClip);
+    RecycleBin recycleBin;
     const auto trayIcon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM),
                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
@@ -88,7 +90,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                  .chatEndpoint = chatbotEndpointWithUserSettings(builtInChatbotEndpoint()),
                  .makeChatRequest = makeWinHttpRequest,
                  .paths = paths,
-                 .skinLibraryPath = startUpSkinPath});
+                 .skinLibraryPath = startUpSkinPath,
+                 .trash = &recycleBin});
             window.offerRecoveredNotes();
             window.runModal();
             // However the window's loop ended, notes the user did not give up are kept.
