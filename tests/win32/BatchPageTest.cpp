@@ -8,9 +8,9 @@
 #include "FakeDialogs.h"
 #include "RecordingTimerHost.h"
 #include "TestFolder.h"
-#include "batch/BatchOperations.h"
-#include "batch/Trash.h"
-#include "common/GbkCodec.h"
+#include "core/batch/BatchOperations.h"
+#include "core/batch/Trash.h"
+#include "core/common/GbkCodec.h"
 #include "win32/controls/Tab.h"
 
 #include <shlobj.h>

@@ -1,10 +1,10 @@
 #include "win32/batch/BatchPage.h"
 
-#include "batch/BatchOperations.h"
-#include "batch/BatchPageRules.h"
-#include "batch/PumpThrottle.h"
-#include "common/Dialogs.h"
-#include "common/GbkCodec.h"
+#include "core/batch/BatchOperations.h"
+#include "core/batch/BatchPageRules.h"
+#include "core/batch/PumpThrottle.h"
+#include "core/common/Dialogs.h"
+#include "core/common/GbkCodec.h"
 #include "win32/app/FormPictures.h"
 
 #include <commctrl.h>

@@ -2,9 +2,9 @@
 // Page 1, "批量操作": batch file operations over one folder, with a progress bar. The page binds
 // its controls to the batch engine of the core, as the page of the Linux build does.
 
-#include "batch/BatchOperations.h"
-#include "batch/BatchRunGate.h"
-#include "common/Text.h"
+#include "core/batch/BatchOperations.h"
+#include "core/batch/BatchRunGate.h"
+#include "core/common/Text.h"
 #include "win32/common/FormTimer.h"
 #include "win32/controls/Button.h"
 #include "win32/controls/ComboBox.h"
