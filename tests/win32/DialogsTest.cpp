@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -239,15 +240,21 @@ double threadCpuMs() {
 TEST(WaitWithEventsTest, DispatchesWhileWaitingAndSleepsBetweenMessages) {
     Win32Dialogs dialogs;
     const CountingWindow counter;
-    PostMessageA(counter.window, WM_APP + 3, 0, 0);
-    const double cpuBefore = threadCpuMs();
-    const DWORD start = GetTickCount();
-    dialogs.waitWithEvents(200);
-    const DWORD elapsed = GetTickCount() - start;
-    const double cpu = threadCpuMs() - cpuBefore;
-    EXPECT_EQ(CountingWindow::received, 1);
-    EXPECT_GT(elapsed, 200u) << "returns once the counter has passed the call's value plus 200";
-    EXPECT_LT(cpu, 60.0) << "a wait sleeps between messages instead of spinning";
+    // The processor time a wait costs, the least of three: a spinning wait costs about its whole
+    // length every time, while a sleeping one costs little but for what a loaded machine adds
+    // now and then.
+    double leastCpu = 1e9;
+    for (int round = 1; round <= 3; ++round) {
+        PostMessageA(counter.window, WM_APP + 3, 0, 0);
+        const double cpuBefore = threadCpuMs();
+        const DWORD start = GetTickCount();
+        dialogs.waitWithEvents(200);
+        const DWORD elapsed = GetTickCount() - start;
+        leastCpu = std::min(leastCpu, threadCpuMs() - cpuBefore);
+        EXPECT_EQ(CountingWindow::received, round);
+        EXPECT_GT(elapsed, 200u) << "returns once the counter has passed the call's value plus 200";
+    }
+    EXPECT_LT(leastCpu, 60.0) << "a wait sleeps between messages instead of spinning";
 }
 
 TEST(WaitWithEventsTest, ZeroOrLessReturnsAtOnceWithoutDispatching) {

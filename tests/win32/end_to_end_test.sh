@@ -118,7 +118,21 @@ fi
 
 # The tray icon sits in Wine's own tray window (no tray on the display): its first place, where
 # the window's inside begins (xdotool would count the window manager's frame twice).
-if tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -n 1) && [[ -n $tray ]]; then
+# xdotool's search gives up when a window it is looking at goes away meanwhile (X's BadWindow):
+# the search is tried again.
+find_tray() {
+    local attempt found
+    for attempt in 1 2 3 4 5; do
+        found=$(xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n 1)
+        if [[ -n $found ]]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+if tray=$(find_tray) && [[ -n $tray ]]; then
     tray_x=$(xwininfo -id "$tray" | sed -n 's/^ *Absolute upper-left X: *//p')
     tray_y=$(xwininfo -id "$tray" | sed -n 's/^ *Absolute upper-left Y: *//p')
     # Under Wine a right click now and then reaches the tray window before it takes the mouse:
