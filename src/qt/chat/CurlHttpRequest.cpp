@@ -1,5 +1,6 @@
 #include "qt/chat/CurlHttpRequest.h"
 
+#include "core/chat/HttpHeaders.h"
 #include "core/chat/Utf8Conversion.h"
 #include "core/chat/WebRequest.h"
 #include "qt/common/Codec.h"
@@ -62,17 +63,6 @@ bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return asciiLower(x) == asciiLower(y);
            });
-}
-
-// A header the wire could not carry as one line is refused, so no text can add a header line
-// of its own.
-bool isValidHeader(std::string_view name, std::string_view value) {
-    if (name.empty() || name.find_first_of(":\r\n\t ", 0) != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    return value.find_first_of("\r\n") == std::string_view::npos &&
-           value.find('\0') == std::string_view::npos;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
