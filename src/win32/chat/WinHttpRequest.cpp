@@ -1,5 +1,6 @@
 #include "win32/chat/WinHttpRequest.h"
 
+#include "core/chat/HttpHeaders.h"
 #include "core/chat/WebRequest.h"
 #include "core/common/GbkCodec.h"
 
@@ -52,17 +53,6 @@ std::string lowered(std::string_view text) {
     std::string low(text);
     std::transform(low.begin(), low.end(), low.begin(), asciiLower);
     return low;
-}
-
-// A header the wire could not carry as one line is refused, so no text can add a header line
-// of its own.
-bool isValidHeader(std::string_view name, std::string_view value) {
-    if (name.empty() || name.find_first_of(":\r\n\t ", 0) != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    return value.find_first_of("\r\n") == std::string_view::npos &&
-           value.find('\0') == std::string_view::npos;
 }
 
 // An absolute http or https URL taken apart. Any user name and password before the host are
@@ -227,6 +217,10 @@ void CALLBACK onStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID inform
             hop.completed = status;
             hop.length = length;
             break;
+        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+            hop.completed = status;
+            hop.length = information ? *static_cast<DWORD*>(information) : 0;
+            break;
         case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
             hop.failed = true;
             hop.error = information ? static_cast<WINHTTP_ASYNC_RESULT*>(information)->dwError
@@ -370,7 +364,23 @@ bool HopRunner::readBody(HopResult& result) {
             const std::lock_guard lock(hop.mutex);
             hop.length = 0;
         }
-        if (!WinHttpReadData(request_.get(), hop.buffer.data(), kReadChunk, nullptr) ||
+        // A read is asked for only once bytes are there: Wine's WinHTTP may otherwise wait for
+        // them inside the read call, where no limit of ours can end the exchange.
+        if (!WinHttpQueryDataAvailable(request_.get(), nullptr) ||
+            !await(WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE, Phase::Receiving)) {
+            return false;
+        }
+        DWORD available = 0;
+        {
+            const std::lock_guard lock(hop.mutex);
+            available = hop.length;
+            hop.length = 0;
+        }
+        if (available == 0) {
+            return true;
+        }
+        if (!WinHttpReadData(request_.get(), hop.buffer.data(),
+                             std::min<DWORD>(available, kReadChunk), nullptr) ||
             !await(WINHTTP_CALLBACK_STATUS_READ_COMPLETE, Phase::Receiving)) {
             return false;
         }
