@@ -83,7 +83,9 @@ TEST_P(NoticeOnScreenTest, TextIsDrawnFromTheFirstLookAndTheNoticeClosesOnTime) 
     QMessageBox* seen = nullptr;
     double closedAtMs = -1;
 
-    // Looks at the screen every few milliseconds while the notice is open.
+    // Looks at the screen every few milliseconds while the notice is open, but not in its last
+    // 100 ms: each look grabs the screen on the event loop, and a closing tick that fell due
+    // during a grab would run only when the grab ends, which says nothing of the notice.
     QTimer looker;
     looker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&looker, &QTimer::timeout, [&] {
@@ -95,6 +97,9 @@ TEST_P(NoticeOnScreenTest, TextIsDrawnFromTheFirstLookAndTheNoticeClosesOnTime) 
             seen = box;
             QObject::connect(box, &QDialog::finished,
                              [&] { closedAtMs = static_cast<double>(since.nsecsElapsed()) / 1e6; });
+        }
+        if (static_cast<double>(since.nsecsElapsed()) / 1e6 > notice.timeoutMs - 100) {
+            return;
         }
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
@@ -117,16 +122,14 @@ TEST_P(NoticeOnScreenTest, TextIsDrawnFromTheFirstLookAndTheNoticeClosesOnTime) 
 
     ASSERT_NE(seen, nullptr) << "the notice was never on the screen";
     EXPECT_EQ(answer, TimedAnswer::TimedOut - 1);
+    ASSERT_GE(looks.size(), 3u);
     std::cout << "[ measured ] " << notice.name << ": " << looks.size()
               << " looks, the first after " << looks.front().atMs << " ms; closed after "
               << closedAtMs << " ms\n";
-    ASSERT_GE(looks.size(), 5u);
     for (const Look& look : looks) {
         EXPECT_GT(look.colours, 2) << "one colour at " << look.atMs << " ms";
         EXPECT_GT(look.darkPixels, 30) << "no letters at " << look.atMs << " ms";
     }
-    // Each look grabs the screen on the event loop, so a closing tick that falls due during a
-    // grab runs when the grab ends: up to one grab late (a few tens of milliseconds on Xvfb).
     EXPECT_GE(closedAtMs, notice.timeoutMs - 50);
     EXPECT_LE(closedAtMs, notice.timeoutMs + 100);
 }
