@@ -134,6 +134,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacementCase{"failed_first_summary", nullptr, false, {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A run killed while it wrote leaves its temporary file behind; the next replacement of that
+// name removes it, but never the file of a writer still at work, nor another name's.
+TEST(BatchFolder, AReplacementRemovesOnlyWhatWritersThatAreGoneLeft) {
+    const TestFolder folder;
+    folder.write("summary", "old");
+    const BatchFolder batchFolder(folder.path());
+    ReplacementFile atWork(batchFolder, "summary");
+    ASSERT_TRUE(atWork.isOpen());
+    ASSERT_TRUE(writeAll(atWork.descriptor(), "later summary"));
+    const Text left = ".summary.quorvell-k1ll3d00";
+    const std::vector<Text> kept = {".other.quorvell-k1ll3d00", ".summary.quorvell-UPPER123",
+                                    ".summary.quorvell-short"};
+    folder.write(left, "cut off");
+    for (const Text& name : kept) {
+        folder.write(name, "not a temporary file of the summary");
+    }
+    {
+        ReplacementFile next(batchFolder, "summary");
+        ASSERT_TRUE(next.isOpen());
+        ASSERT_TRUE(writeAll(next.descriptor(), "new summary"));
+        ASSERT_TRUE(next.commit());
+    }
+    EXPECT_FALSE(folder.exists(left));
+    EXPECT_EQ(folder.read("summary"), "new summary");
+    ASSERT_TRUE(atWork.commit());
+    EXPECT_EQ(folder.read("summary"), "later summary");
+    std::vector<Text> expected = kept;
+    expected.push_back("summary");
+    EXPECT_EQ(folder.names(), expected);
+}
+
 TEST(BatchFolder, NoReplacementForAFolderUnderTheName) {
     const TestFolder folder;
     folder.makeFolder("summary");

@@ -151,9 +151,11 @@ FileDescriptor BatchFolder::createNew(const std::string& name) const {
         errno = ENOENT;
         return {};
     }
-    const HANDLE file =
-        ::CreateFileW(entryPath(path_, name).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                      kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for reading and writing only: while this program holds the new file, nobody can
+    // delete it, so a file of this kind that can be deleted is one whose writer is gone.
+    const HANDLE file = ::CreateFileW(
+        entryPath(path_, name).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         setErrnoFromLastError();
     }

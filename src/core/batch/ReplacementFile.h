@@ -7,8 +7,9 @@
 // complete (an unnamed file of the folder, linked in at the end). A file system without
 // unnamed files gets a named temporary file instead, held locked while this program writes
 // it; one whose writer died is removed by the next replacement in that folder. (On Windows the
-// new file is always a named temporary file, written through to the disk before it takes the
-// old one's place; ReplacementFilePosix.cpp, ReplacementFileWin32.cpp.)
+// new file is always a named temporary file, held open so that no one else can delete it and
+// written through to the disk before it takes the old one's place; one whose writer died is
+// removed the same way. ReplacementFilePosix.cpp, ReplacementFileWin32.cpp.)
 
 #include "core/batch/BatchFolder.h"
 
