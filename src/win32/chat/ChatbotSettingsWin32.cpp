@@ -4,6 +4,7 @@
 #include "core/chat/ChatbotSettings.h"
 
 #include <iostream>
+#include <sstream>
 
 #include <windows.h>
 
@@ -19,5 +20,14 @@ std::string userSettingsPath() {
 }
 
 ChatbotEndpoint chatbotEndpointWithUserSettings(const ChatbotEndpoint& built) {
-    return chatbotEndpointFromFile(built, userSettingsPath(), std::cerr);
+    // A GUI program's standard error goes nowhere unless it was redirected, so what is wrong
+    // with the file also goes to the debugger's output, where a Windows user looking for
+    // why the program ignores the file (DebugView, a debugger) finds it.
+    std::ostringstream complaints;
+    const ChatbotEndpoint endpoint = chatbotEndpointFromFile(built, userSettingsPath(), complaints);
+    if (!complaints.str().empty()) {
+        std::cerr << complaints.str();
+        ::OutputDebugStringA(complaints.str().c_str());
+    }
+    return endpoint;
 }
