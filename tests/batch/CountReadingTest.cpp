@@ -1,6 +1,6 @@
 #include "core/batch/CountReading.h"
 
-#include "qt/common/Codec.h"
+#include "core/common/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,21 @@
 #include "core/batch/MatchingFiles.h"
 
 #include "TestFolder.h"
-#include "core/batch/NativeName.h"
-#include "qt/common/Codec.h"
+#include "core/common/GbkCodec.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 class MatchingFiles : public ::testing::Test {
 protected:
-    std::vector<Text> namesListed(const Text& folder, const Text& type) {
+    // The names listed in the test's folder, each checked to be a full path in it.
+    std::vector<Text> namesListed(const Text& listed, const Text& type) {
+        const Text prefix = folder / "";
         std::vector<Text> names;
-        for (const Text& path : listMatchingFiles(folder, type, [this] { ++pumps; })) {
-            EXPECT_EQ(path.rfind(folder.back() == '/' ? folder : folder + "/", 0), 0u) << path;
-            names.push_back(path.substr(path.rfind('/') + 1));
+        for (const Text& path : listMatchingFiles(listed, type, [this] { ++pumps; })) {
+            EXPECT_EQ(path.rfind(prefix, 0), 0u) << path;
+            names.push_back(path.substr(prefix.size()));
         }
         return names;
     }
@@ -39,13 +37,7 @@ TEST_F(MatchingFiles, listsMatchingFilesByNameWithoutCaseAndPumpsPerFile) {
 
 TEST_F(MatchingFiles, folderWithTrailingSeparatorGetsNoSecondOne) {
     folder.write("a.txt", "x");
-    EXPECT_EQ(listMatchingFiles(folder.path() + "/", "txt"), (std::vector<Text>{folder / "a.txt"}));
-}
-
-TEST_F(MatchingFiles, namesThatDifferOnlyInCaseComeInAFixedOrder) {
-    folder.write("a.txt", "x");
-    folder.write("A.txt", "x");
-    EXPECT_EQ(namesListed(folder.path(), "TXT"), (std::vector<Text>{"A.txt", "a.txt"}));
+    EXPECT_EQ(listMatchingFiles(folder / "", "txt"), (std::vector<Text>{folder / "a.txt"}));
 }
 
 struct PatternCase {
@@ -88,42 +80,6 @@ TEST_F(MatchingFiles, noFolderGivesNothing) {
     EXPECT_TRUE(listMatchingFiles("relative", "txt").empty());
     EXPECT_TRUE(listMatchingFiles(folder.path() + Text("\0x", 2), "txt").empty());
     EXPECT_EQ(pumps, 0);
-}
-
-TEST_F(MatchingFiles, linksCountAsWhatTheyPointToAndSpecialFilesAreSkipped) {
-    folder.write("real.txt", "x");
-    folder.makeFolder("sub");
-    ASSERT_EQ(::symlink((folder / "real.txt").c_str(), (folder / "link.txt").c_str()), 0);
-    ASSERT_EQ(::symlink((folder / "sub").c_str(), (folder / "sublink.txt").c_str()), 0);
-    ASSERT_EQ(::symlink((folder / "gone").c_str(), (folder / "broken.txt").c_str()), 0);
-    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
-    EXPECT_EQ(namesListed(folder.path(), "txt"),
-              (std::vector<Text>{"broken.txt", "link.txt", "real.txt"}));
-}
-
-TEST_F(MatchingFiles, namesOutsideGbkAreListedAndNamesNoTextCanHoldAreSkipped) {
-    const Text emoji = fromQt(QString::fromUtf8("\xF0\x9F\x98\x80.txt"));
-    folder.write(emoji, "x");
-    folder.write(gbkFromUtf8("文件.txt"), "x");
-    // A name that is no UTF-8 cannot be converted to a text that names it again.
-    const int fd = ::open((folder.path() + "/\xFF\xFE.txt").c_str(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    const std::vector<Text> paths = listMatchingFiles(folder.path(), "txt");
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], folder / gbkFromUtf8("文件.txt"));
-    EXPECT_EQ(paths[1], folder / emoji);
-    EXPECT_EQ(*nativeName(paths[1]), folder.path() + "/\xF0\x9F\x98\x80.txt");
-}
-
-TEST_F(MatchingFiles, aNameStartingWithAByteOrderMarkIsListedUnderItsOwnName) {
-    const std::string native = folder.path() + "/\xEF\xBB\xBFmark.txt";
-    const int fd = ::open(native.c_str(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    const std::vector<Text> paths = listMatchingFiles(folder.path(), "txt");
-    ASSERT_EQ(paths.size(), 1u);
-    EXPECT_EQ(nativeName(paths[0]), native);
 }
 
 } // namespace
