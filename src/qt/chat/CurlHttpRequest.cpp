@@ -1,9 +1,6 @@
 #include "qt/chat/CurlHttpRequest.h"
 
-#include "core/chat/HttpHeaders.h"
-#include "core/chat/Utf8Conversion.h"
 #include "core/chat/WebRequest.h"
-#include "qt/common/Codec.h"
 
 #include <curl/curl.h>
 
@@ -330,76 +327,15 @@ CurlHttpRequest::~CurlHttpRequest() {
     curl_easy_cleanup(easy_);
 }
 
-void CurlHttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
-    resolveMs_ = std::max(resolveMs, 0);
-    connectMs_ = std::max(connectMs, 0);
-    sendMs_ = std::max(sendMs, 0);
-    receiveMs_ = std::max(receiveMs, 0);
-}
-
-void CurlHttpRequest::setProxy(int setting, const Text& address) {
-    proxy_ = setting == kNamedProxy ? utf8FromGbk(address) : std::string();
-}
-
-void CurlHttpRequest::open(const Text& method, const Text& url, bool asynchronous) {
-    // Only synchronous exchanges are offered.
-    opened_ = !asynchronous;
-    if (!opened_) {
-        return;
-    }
-    method_ = utf8FromGbk(method);
-    url_ = utf8FromGbk(url);
-    headers_.clear();
-    forgetResponse();
-}
-
-void CurlHttpRequest::setRedirectsEnabled(bool enabled) {
-    redirects_ = enabled;
-}
-
-void CurlHttpRequest::setRequestHeader(const Text& name, const Text& value) {
-    std::string wireName = utf8FromGbk(name);
-    std::string wireValue = utf8FromGbk(value);
-    if (opened_ && isValidHeader(wireName, wireValue)) {
-        headers_.emplace_back(std::move(wireName), std::move(wireValue));
-    }
-}
-
-void CurlHttpRequest::sendText(const Text& body) {
-    perform(utf8FromGbk(body));
-}
-
-void CurlHttpRequest::sendBytes(const std::string& body) {
-    perform(body);
-}
-
-Text CurlHttpRequest::allResponseHeaders() const {
-    std::string block;
-    for (const std::string& line : headerLines_) {
-        block += line;
-        block += "\r\n";
-    }
-    return gbkFromUtf8(block);
-}
-
-void CurlHttpRequest::forgetResponse() {
-    body_.clear();
-    headerLines_.clear();
-    status_ = 0;
-    failure_ = HttpFailure::NotSent;
-}
-
-void CurlHttpRequest::perform(const std::string& body) {
-    forgetResponse();
-    if (!opened_) {
-        return;
-    }
+HttpAnswer CurlHttpRequest::perform(std::string body) {
+    const Settings& settings = this->settings();
+    const std::string& method = openedMethod();
     CURL* easy = easy_;
     Exchange exchange;
     exchange.easy = easy;
     exchange.stop = stop_;
-    exchange.sendMs = sendMs_;
-    exchange.receiveMs = receiveMs_;
+    exchange.sendMs = settings.sendMs;
+    exchange.receiveMs = settings.receiveMs;
 
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A stopped exchange must not wait for a slow name lookup to finish.
@@ -413,10 +349,11 @@ void CurlHttpRequest::perform(const std::string& body) {
     // Redirects are followed here, not by libcurl, so that none leads to another server.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // An empty proxy also keeps proxies named in the environment out.
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXY, settings.proxy.c_str());
     // Resolving and connecting are one phase here; each keeps its own budget. 0 is no limit.
-    const long connectLimitMs =
-        resolveMs_ == 0 || connectMs_ == 0 ? 0L : static_cast<long>(resolveMs_) + connectMs_;
+    const long connectLimitMs = settings.resolveMs == 0 || settings.connectMs == 0
+                                    ? 0L
+                                    : static_cast<long>(settings.resolveMs) + settings.connectMs;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectLimitMs);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
@@ -427,7 +364,7 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 
     const bool withBody =
-        method_ != "HEAD" && (!body.empty() || method_ == "POST" || method_ == "PUT");
+        method != "HEAD" && (!body.empty() || method == "POST" || method == "PUT");
 
     // libcurl adds some headers of its own unless told otherwise; only the transport's own
     // (Host, Content-Length) go out beside those the caller set.
@@ -436,7 +373,7 @@ void CurlHttpRequest::perform(const std::string& body) {
     bool hasAccept = false;
     bool hasContentType = false;
     bool hasExpect = false;
-    for (const auto& [name, value] : headers_) {
+    for (const auto& [name, value] : requestHeaders()) {
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         // Proxy credentials go to the proxy only, never through a tunnel to the server.
         (sameName(name, "Proxy-Authorization") ? proxyHeaders : serverHeaders).append(line);
@@ -458,7 +395,7 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
 
     const CURLcode result =
-        runExchange(exchange, {url_, method_, body, redirects_, transferLimit_});
+        runExchange(exchange, {openedUrl(), method, body, redirectsEnabled(), transferLimit_});
 
     // Nothing the handle points at outlives this exchange.
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
@@ -470,15 +407,14 @@ void CurlHttpRequest::perform(const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(nullptr));
 
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && exchange.capped)) {
-        failure_ = failureOf(result, wasConnected(easy));
-        return;
+        return {.failure = failureOf(result, wasConnected(easy))};
     }
-    failure_ = HttpFailure::None;
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-    body_ = std::move(exchange.body);
-    headerLines_ = std::move(exchange.headerLines);
-    status_ = static_cast<int>(code);
+    return {.failure = HttpFailure::None,
+            .status = static_cast<int>(code),
+            .body = std::move(exchange.body),
+            .headerLines = std::move(exchange.headerLines)};
 }
 
 std::unique_ptr<HttpRequest> makeCurlRequest(const std::atomic<bool>* stop,

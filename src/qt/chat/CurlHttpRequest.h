@@ -4,17 +4,15 @@
 // with, always verifies certificates, keeps at most kBodyCap bytes of a response body, and
 // ends every exchange within its transfer limit, however the bytes come.
 
-#include "core/chat/HttpRequest.h"
+#include "core/chat/HttpRequestBase.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-class CurlHttpRequest final : public HttpRequest {
+class CurlHttpRequest final : public HttpRequestBase {
 public:
     // A longer body is cut here and the transfer ended; what was kept is the answer.
     static constexpr std::size_t kBodyCap = std::size_t{16} * 1024 * 1024;
@@ -34,48 +32,14 @@ public:
     CurlHttpRequest(const CurlHttpRequest&) = delete;
     CurlHttpRequest& operator=(const CurlHttpRequest&) = delete;
 
-    void setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) override;
-    void setProxy(int setting, const Text& address) override;
-    void open(const Text& method, const Text& url, bool asynchronous) override;
-    void setRedirectsEnabled(bool enabled) override;
-    void setRequestHeader(const Text& name, const Text& value) override;
-    void sendText(const Text& body) override;
-    void sendBytes(const std::string& body) override;
-
-    std::string responseBody() const override { return body_; }
-    Text allResponseHeaders() const override;
-    int status() const override { return status_; }
-    HttpFailure failure() const override { return failure_; }
-
 private:
     CurlHttpRequest(void* easy, const std::atomic<bool>* stop,
                     std::chrono::milliseconds transferLimit);
-    void perform(const std::string& body);
-    void forgetResponse();
+    HttpAnswer perform(std::string body) override;
 
     void* easy_;
     const std::atomic<bool>* stop_;
     std::chrono::milliseconds transferLimit_;
-
-    // Settings that stay from one exchange to the next, starting at the platform's defaults.
-    int resolveMs_ = 0;
-    int connectMs_ = 60'000;
-    int sendMs_ = 30'000;
-    int receiveMs_ = 30'000;
-    std::string proxy_;
-    bool redirects_ = true;
-
-    // The opened request, in UTF-8.
-    bool opened_ = false;
-    std::string method_;
-    std::string url_;
-    std::vector<std::pair<std::string, std::string>> headers_;
-
-    // The answer of the last exchange.
-    std::string body_;
-    std::vector<std::string> headerLines_;
-    int status_ = 0;
-    HttpFailure failure_ = HttpFailure::NotSent;
 };
 
 // A chat request object on libcurl: the request factory of the chat where libcurl is linked

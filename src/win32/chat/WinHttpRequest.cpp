@@ -1,8 +1,6 @@
 #include "win32/chat/WinHttpRequest.h"
 
-#include "core/chat/HttpHeaders.h"
 #include "core/chat/WebRequest.h"
-#include "core/common/GbkCodec.h"
 
 #include <windows.h>
 #include <winhttp.h>
@@ -552,112 +550,47 @@ WinHttpRequest::~WinHttpRequest() {
     WinHttpCloseHandle(static_cast<HINTERNET>(session_));
 }
 
-void WinHttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
-    settings_.resolveMs = std::max(resolveMs, 0);
-    settings_.connectMs = std::max(connectMs, 0);
-    settings_.sendMs = std::max(sendMs, 0);
-    settings_.receiveMs = std::max(receiveMs, 0);
-}
-
-void WinHttpRequest::setProxy(int setting, const Text& address) {
-    settings_.proxy = setting == kNamedProxy ? utf8FromGbk(address) : std::string();
-}
-
-void WinHttpRequest::open(const Text& method, const Text& url, bool asynchronous) {
-    // Only synchronous exchanges are offered.
-    opened_ = !asynchronous;
-    if (!opened_) {
-        return;
-    }
-    method_ = utf8FromGbk(method);
-    url_ = utf8FromGbk(url);
-    headers_.clear();
-    forgetResponse();
-}
-
-void WinHttpRequest::setRedirectsEnabled(bool enabled) {
-    redirects_ = enabled;
-}
-
-void WinHttpRequest::setRequestHeader(const Text& name, const Text& value) {
-    std::string wireName = utf8FromGbk(name);
-    std::string wireValue = utf8FromGbk(value);
-    if (opened_ && isValidHeader(wireName, wireValue)) {
-        headers_.emplace_back(std::move(wireName), std::move(wireValue));
-    }
-}
-
-void WinHttpRequest::sendText(const Text& body) {
-    perform(utf8FromGbk(body));
-}
-
-void WinHttpRequest::sendBytes(const std::string& body) {
-    perform(body);
-}
-
-Text WinHttpRequest::allResponseHeaders() const {
-    std::string block;
-    for (const std::string& line : headerLines_) {
-        block += line;
-        block += "\r\n";
-    }
-    return gbkFromUtf8(block);
-}
-
-void WinHttpRequest::forgetResponse() {
-    body_.clear();
-    headerLines_.clear();
-    status_ = 0;
-    failure_ = HttpFailure::NotSent;
-}
-
-void WinHttpRequest::perform(std::string body) {
-    forgetResponse();
-    if (!opened_) {
-        return;
-    }
-    std::optional<Url> url = parseUrl(url_);
-    if (!url || method_.empty() || method_.find_first_of(" \r\n") != std::string::npos) {
-        return;
+HttpAnswer WinHttpRequest::perform(std::string body) {
+    const Settings& settings = this->settings();
+    std::string method = openedMethod();
+    std::optional<Url> url = parseUrl(openedUrl());
+    if (!url || method.empty() || method.find_first_of(" \r\n") != std::string::npos) {
+        return {};
     }
     const Url origin = *url;
-    if (settings_.proxy != sessionProxy_) {
+    if (settings.proxy != sessionProxy_) {
         // WinHTTP takes the proxy from the session.
-        HINTERNET session = openSession(settings_.proxy);
+        HINTERNET session = openSession(settings.proxy);
         if (!session) {
-            return;
+            return {};
         }
         WinHttpCloseHandle(static_cast<HINTERNET>(session_));
         session_ = session;
-        sessionProxy_ = settings_.proxy;
+        sessionProxy_ = settings.proxy;
     }
     const Exchange exchange{
-        static_cast<HINTERNET>(session_),    stop_,   settings_, transferLimit_.count() > 0,
-        SteadyClock::now() + transferLimit_, headers_};
-    std::string method = method_;
+        static_cast<HINTERNET>(session_),    stop_,           settings, transferLimit_.count() > 0,
+        SteadyClock::now() + transferLimit_, requestHeaders()};
     for (int redirects = 0;; ++redirects) {
         HopResult hop = HopRunner(exchange, *url, method, body).run();
         if (hop.end != HopEnd::Done) {
-            failure_ = hop.connected ? HttpFailure::NoAnswer : HttpFailure::NoConnection;
-            return;
+            return {.failure = hop.connected ? HttpFailure::NoAnswer : HttpFailure::NoConnection};
         }
-        if (redirects_ && isFollowedRedirect(hop.status) && !hop.location.empty()) {
+        if (redirectsEnabled() && isFollowedRedirect(hop.status) && !hop.location.empty()) {
             // A redirect to another scheme, host or port is not followed: the request headers
             // (the Referer holds the whole first URL, query and all) go to the first origin
             // only.
             url = resolveLocation(*url, hop.location);
             if (redirects == kMaxRedirects || !url || !url->sameOrigin(origin)) {
-                failure_ = HttpFailure::NoAnswer;
-                return;
+                return {.failure = HttpFailure::NoAnswer};
             }
             followRedirect(hop.status, method, body);
             continue;
         }
-        failure_ = HttpFailure::None;
-        status_ = static_cast<int>(hop.status);
-        body_ = std::move(hop.body);
-        headerLines_ = headerLinesOf(hop.rawHeaders);
-        return;
+        return {.failure = HttpFailure::None,
+                .status = static_cast<int>(hop.status),
+                .body = std::move(hop.body),
+                .headerLines = headerLinesOf(hop.rawHeaders)};
     }
 }
 
