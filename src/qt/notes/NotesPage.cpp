@@ -1,7 +1,6 @@
 #include "qt/notes/NotesPage.h"
 
 #include "core/notes/CellGeometry.h"
-#include "core/notes/NotesFile.h"
 #include "qt/common/Codec.h"
 #include "qt/common/FormLayout.h"
 #include "qt/common/FormTimer.h"
@@ -13,12 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 #include <limits>
-#include <new>
-#include <optional>
 
 namespace {
 
@@ -36,8 +32,7 @@ bool isEnterKey(int key) {
 
 NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& stateDir,
                      QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs),
-      store_(notesFilePath(documentsDir), recoveryCopyPath(stateDir)) {
+    : QWidget(parent), NotesPageFlow(dialogs, documentsDir, stateDir) {
     setObjectName("备忘笔记");
     超级列表框1 = placeControl(new QTreeWidget(this), "超级列表框1", 0, 10, 430, 254);
     超级列表框1->setRootIsDecorated(false);
@@ -80,13 +75,14 @@ NotesPage::NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& sta
     // Every change of the list, whichever operation or edit made it, starts the recovery
     // copy's delay.
     recoveryCopyTimer = new FormTimer("recoveryCopyTimer", 0, this);
-    connect(recoveryCopyTimer, &FormTimer::tick, this, &NotesPage::keepUnsavedNotes);
+    connect(recoveryCopyTimer, &FormTimer::tick, this, [this] { keepUnsavedNotes(); });
     QAbstractItemModel* model = 超级列表框1->model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, &NotesPage::listChanged);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &NotesPage::listChanged);
-    connect(model, &QAbstractItemModel::dataChanged, this, &NotesPage::listChanged);
-    connect(model, &QAbstractItemModel::modelReset, this, &NotesPage::listChanged);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &NotesPage::listChanged);
+    const auto changed = [this] { listChanged(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
 NotesPage::~NotesPage() {
@@ -104,9 +100,9 @@ void NotesPage::buildMenu() {
     读取 = 笔记->addAction(QString::fromUtf8("读取"));
     connect(加一条, &QAction::triggered, this, &NotesPage::addNote);
     connect(删一条, &QAction::triggered, this, &NotesPage::deleteNote);
-    connect(保存, &QAction::triggered, this, &NotesPage::saveNotes);
+    connect(保存, &QAction::triggered, this, [this] { saveNotes(); });
     connect(清空, &QAction::triggered, this, &NotesPage::clearNotes);
-    connect(读取, &QAction::triggered, this, &NotesPage::readNotes);
+    connect(读取, &QAction::triggered, this, [this] { readNotes(); });
 }
 
 void NotesPage::showNotesMenu(const QPoint& point) {
@@ -133,98 +129,16 @@ void NotesPage::clearNotes() {
     超级列表框1->clear();
 }
 
-void NotesPage::saveNotes() {
-    std::vector<NoteRow> current;
-    try {
-        current = rows();
-    } catch (const std::bad_alloc&) {
-        // Not even the list's rows could be gathered, so nothing is written.
-        reportSaveFailed(dialogs_);
-        return;
-    }
-    store_.save(current, dialogs_, SaveReport::SuccessAndFailure);
+void NotesPage::emptyList() {
+    超级列表框1->clear();
 }
 
-void NotesPage::readNotes() {
-    try {
-        std::optional<std::vector<NoteRow>> notes = store_.read(dialogs_);
-        // A refused file replaces nothing: the list keeps what it holds.
-        if (!notes) {
-            return;
-        }
-        showRows(*notes);
-        notes.reset();
-        store_.rememberRead(rows());
-    } catch (const std::bad_alloc&) {
-        // Half a list would be saved over the whole file, so none stays.
-        超级列表框1->clear();
-        store_.readRanOutOfMemory(dialogs_);
-    }
+bool NotesPage::recoveryDelayRunning() const {
+    return recoveryCopyTimer->isRunning();
 }
 
-bool NotesPage::hasUnsavedNotes() const {
-    return store_.differsFrom(rows());
-}
-
-bool NotesPage::mayClose() {
-    // A second way of closing taken while the question is open waits for its answer.
-    if (askingToClose_) {
-        return false;
-    }
-    const QScopedValueRollback asking(askingToClose_, true);
-    if (editorOpen()) {
-        editorLostFocus();
-    }
-    std::vector<NoteRow> current;
-    try {
-        current = rows();
-    } catch (const std::bad_alloc&) {
-        return store_.mayCloseWithoutRows(dialogs_);
-    }
-    return store_.mayClose(current, dialogs_);
-}
-
-void NotesPage::offerRecoveredNotes() {
-    try {
-        std::optional<std::vector<NoteRow>> recovered = store_.offerRecoveryCopy(rows(), dialogs_);
-        if (recovered) {
-            showRows(*recovered);
-        }
-    } catch (const std::bad_alloc&) {
-        // The notes taken back could not be shown: the list shows the file again, and the copy
-        // waits for the next start.
-        store_.holdRecoveryCopy();
-        readNotes();
-    }
-}
-
-void NotesPage::listChanged() {
-    // Changes while the delay runs are taken along when it ends.
-    if (!recoveryCopyTimer->isRunning()) {
-        recoveryCopyTimer->setPeriod(kRecoveryCopyDelayMs);
-    }
-}
-
-void NotesPage::keepUnsavedNotes() {
-    recoveryCopyTimer->setPeriod(0);
-    try {
-        store_.keepUnsavedNotes(rows());
-    } catch (const std::bad_alloc&) {
-        // Not even the list's rows could be gathered: the copy stays as it was.
-    }
-}
-
-void NotesPage::keepUnsavedNotesBeforeEnd() {
-    // What is typed in an open editor counts, as on closing.
-    if (editorOpen()) {
-        editorLostFocus();
-    }
-    recoveryCopyTimer->setPeriod(0);
-    try {
-        store_.keepUnsavedNotesBeforeEnd(rows());
-    } catch (const std::bad_alloc&) {
-        // Not even the list's rows could be gathered: the copy stays as it was.
-    }
+void NotesPage::setRecoveryDelay(int periodMs) {
+    recoveryCopyTimer->setPeriod(periodMs);
 }
 
 void NotesPage::showRows(const std::vector<NoteRow>& notes) {

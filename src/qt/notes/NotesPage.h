@@ -4,13 +4,12 @@
 #include "core/common/Text.h"
 #include "core/notes/CellGeometry.h"
 #include "core/notes/NoteRow.h"
-#include "core/notes/NotesStore.h"
+#include "core/notes/NotesPageFlow.h"
 
 #include <QWidget>
 
 #include <vector>
 
-class Dialogs;
 class FormTimer;
 class PressedCellDelegate;
 class QAction;
@@ -18,40 +17,19 @@ class QLineEdit;
 class QMenu;
 class QTreeWidget;
 
-class NotesPage : public QWidget {
+class NotesPage : public QWidget, public NotesPageFlow {
     Q_OBJECT
 public:
     // The notes file lies in `documentsDir`, the recovery copy of unsaved notes in `stateDir`.
     NotesPage(Dialogs& dialogs, const Text& documentsDir, const Text& stateDir, QWidget* parent);
     ~NotesPage() override;
 
-    // The five operations of the popup menu "笔记". "读取" also runs once when the main
-    // window is created.
+    // The other three operations of the popup menu "笔记"; "保存" and "读取" are the flow's.
     void addNote();    // "加一条"
     void deleteNote(); // "删一条"
-    void saveNotes();  // "保存"
     void clearNotes(); // "清空"
-    void readNotes();  // "读取"
 
-    // The list's rows, top to bottom, as the notes file stores them.
-    std::vector<NoteRow> rows() const;
-
-    // True when the list differs from what was last read from or saved to the notes file.
-    bool hasUnsavedNotes() const;
-    // Before the main window closes, by whatever path: ends an open edit as leaving the editor
-    // does, then, when notes would be lost, asks whether to save them, close anyway or stay.
-    // True when the window may close.
-    bool mayClose();
-
-    // Once at start, after the first "读取": unsaved notes that an earlier run left behind are
-    // offered back into the list.
-    void offerRecoveredNotes();
-    // The recovery copy follows the list now (a tick of recoveryCopyTimer, which a change of
-    // the list starts).
-    void keepUnsavedNotes();
-    // The program is about to end without the user's word (a signal, the end of the session, a
-    // power action): the recovery copy is written now.
-    void keepUnsavedNotesBeforeEnd();
+    std::vector<NoteRow> rows() const override;
 
     // The list's mouse handlers, at a point in the coordinates of the list's viewport.
     void pressInList(const QPoint& point);
@@ -90,17 +68,19 @@ private:
     void showNotesMenu(const QPoint& point);
     void hitTest(const QPoint& point);
     void writeEditorText();
-    void showRows(const std::vector<NoteRow>& notes);
-    void listChanged();
-    bool editorOpen() const;
     std::vector<int> columnWidths() const;
+    void showRows(const std::vector<NoteRow>& notes) override;
+    void emptyList() override;
+    // The list lives as long as the page.
+    bool listExists() const override { return true; }
+    bool editorOpen() const override;
+    void closeEditorKeepingText() override { editorLostFocus(); }
+    bool recoveryDelayRunning() const override;
+    void setRecoveryDelay(int periodMs) override;
 
-    Dialogs& dialogs_;
-    NotesStore store_;
     CellHitInfo cellHitInfo_;
     CellRectangle pressedCellRectangle_;
     PressedCellDelegate* pressedCellFrame_ = nullptr;
     // Set while an edit is cancelled, so the editor's loss of focus writes nothing.
     bool cancellingEdit_ = false;
-    bool askingToClose_ = false;
 };

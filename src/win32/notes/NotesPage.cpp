@@ -1,7 +1,7 @@
 #include "win32/notes/NotesPage.h"
 
+#include "core/common/FlagWhile.h"
 #include "core/common/GbkCodec.h"
-#include "core/notes/NotesFile.h"
 #include "win32/app/FormPictures.h"
 
 #include <commctrl.h>
@@ -16,18 +16,6 @@ namespace {
 constexpr int kNotesPageIndex = 2;
 constexpr UINT_PTR kSubclassId = 1;
 
-// Sets a flag for as long as it lives.
-class FlagWhile {
-public:
-    explicit FlagWhile(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagWhile() { flag_ = false; }
-    FlagWhile(const FlagWhile&) = delete;
-    FlagWhile& operator=(const FlagWhile&) = delete;
-
-private:
-    bool& flag_;
-};
-
 POINT pointOf(LPARAM lParam) {
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
@@ -37,10 +25,10 @@ POINT pointOf(LPARAM lParam) {
 NotesPage::NotesPage(HWND pageControl, HFONT font, Win32Dialogs& dialogs, FormTimerHost& timers,
                      const Text& documentsDir, const Text& stateDir)
     : FormPage(pageControl, kNotesPageIndex, kPageColour),
+      NotesPageFlow(dialogs, documentsDir, stateDir),
       // Every change of the list, whichever operation or edit made it, starts the recovery
       // copy's delay.
-      recoveryCopyTimer(timers, 0, [this] { keepUnsavedNotes(); }), dialogs_(dialogs),
-      store_(notesFilePath(documentsDir), recoveryCopyPath(stateDir)) {
+      recoveryCopyTimer(timers, 0, [this] { keepUnsavedNotes(); }) {
     const HWND page = handle();
     // Single selection, no sorting header; the columns keep their order, since the editor's
     // place and the file's columns both depend on it.
@@ -228,110 +216,8 @@ void NotesPage::clearNotes() {
     listChanged();
 }
 
-void NotesPage::saveNotes() {
-    std::vector<NoteRow> current;
-    try {
-        current = rows();
-    } catch (const std::bad_alloc&) {
-        // Not even the list's rows could be gathered, so nothing is written.
-        reportSaveFailed(dialogs_);
-        return;
-    }
-    store_.save(current, dialogs_, SaveReport::SuccessAndFailure);
-}
-
-void NotesPage::readNotes() {
-    try {
-        std::optional<std::vector<NoteRow>> notes = store_.read(dialogs_);
-        // A refused file replaces nothing: the list keeps what it holds.
-        if (!notes) {
-            return;
-        }
-        showRows(*notes);
-        notes.reset();
-        store_.rememberRead(rows());
-    } catch (const std::bad_alloc&) {
-        // Half a list would be saved over the whole file, so none stays.
-        超级列表框1.deleteAllItems();
-        store_.readRanOutOfMemory(dialogs_);
-    }
-}
-
-bool NotesPage::hasUnsavedNotes() const {
-    return store_.differsFrom(rows());
-}
-
-bool NotesPage::mayClose() {
-    // A second way of closing taken while the question is open waits for its answer.
-    if (askingToClose_) {
-        return false;
-    }
-    const FlagWhile asking(askingToClose_);
-    if (editing_) {
-        editorLostFocus();
-    }
-    std::vector<NoteRow> current;
-    try {
-        current = rows();
-    } catch (const std::bad_alloc&) {
-        return store_.mayCloseWithoutRows(dialogs_);
-    }
-    return store_.mayClose(current, dialogs_);
-}
-
-void NotesPage::offerRecoveredNotes() {
-    try {
-        std::optional<std::vector<NoteRow>> recovered = store_.offerRecoveryCopy(rows(), dialogs_);
-        if (recovered) {
-            showRows(*recovered);
-        }
-    } catch (const std::bad_alloc&) {
-        // The notes taken back could not be shown: the list shows the file again, and the copy
-        // waits for the next start.
-        store_.holdRecoveryCopy();
-        readNotes();
-    }
-}
-
-void NotesPage::listChanged() {
-    // Changes while the delay runs are taken along when it ends.
-    if (!recoveryCopyTimer.isRunning()) {
-        recoveryCopyTimer.setPeriod(kRecoveryCopyDelayMs);
-    }
-}
-
 bool NotesPage::listExists() const {
     return IsWindow(超级列表框1.handle()) != FALSE;
-}
-
-void NotesPage::keepUnsavedNotes() {
-    recoveryCopyTimer.setPeriod(0);
-    // A list already destroyed with its window would read as no notes at all.
-    if (!listExists()) {
-        return;
-    }
-    try {
-        store_.keepUnsavedNotes(rows());
-    } catch (const std::bad_alloc&) {
-        // Not even the list's rows could be gathered: the copy stays as it was.
-    }
-}
-
-void NotesPage::keepUnsavedNotesBeforeEnd() {
-    if (!listExists()) {
-        recoveryCopyTimer.setPeriod(0);
-        return;
-    }
-    // What is typed in an open editor counts, as on closing.
-    if (editing_) {
-        editorLostFocus();
-    }
-    recoveryCopyTimer.setPeriod(0);
-    try {
-        store_.keepUnsavedNotesBeforeEnd(rows());
-    } catch (const std::bad_alloc&) {
-        // Not even the list's rows could be gathered: the copy stays as it was.
-    }
 }
 
 void NotesPage::showRows(const std::vector<NoteRow>& notes) {

@@ -1,13 +1,11 @@
 #pragma once
 // Page 2, "备忘笔记": the notes list, its popup menu "笔记", and in-place cell editing, bound
-// to the notes store of the core. The list is the only store of the notes while the program
-// runs; the store keeps what was last read or saved, asks before anything would be lost, and
-// keeps the recovery copy.
+// to the notes page's flow of the core.
 
 #include "core/common/Text.h"
 #include "core/notes/CellGeometry.h"
 #include "core/notes/NoteRow.h"
-#include "core/notes/NotesStore.h"
+#include "core/notes/NotesPageFlow.h"
 #include "win32/common/FormTimer.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/controls/Edit.h"
@@ -31,41 +29,19 @@ constexpr int 清空 = 234;
 constexpr int 读取 = 235;
 } // namespace NotesPageIds
 
-class NotesPage : public FormPage {
+class NotesPage : public FormPage, public NotesPageFlow {
 public:
     // The notes file lies in `documentsDir`, the recovery copy of unsaved notes in `stateDir`.
     NotesPage(HWND pageControl, HFONT font, Win32Dialogs& dialogs, FormTimerHost& timers,
               const Text& documentsDir, const Text& stateDir);
     ~NotesPage() override;
 
-    // The five operations of the popup menu "笔记". "读取" also runs once when the main window
-    // is created.
+    // The other three operations of the popup menu "笔记"; "保存" and "读取" are the flow's.
     void addNote();    // "加一条"
     void deleteNote(); // "删一条"
-    void saveNotes();  // "保存"
     void clearNotes(); // "清空"
-    void readNotes();  // "读取"
 
-    // The list's rows, top to bottom, as the notes file stores them.
-    std::vector<NoteRow> rows() const;
-
-    // True when the list differs from what was last read from or saved to the notes file.
-    bool hasUnsavedNotes() const;
-    // Before the main window closes, by whatever path: ends an open edit as leaving the editor
-    // does, then, when notes would be lost, asks whether to save them, close anyway or stay.
-    // True when the window may close.
-    bool mayClose();
-
-    // Once at start, after the first "读取": unsaved notes that an earlier run left behind are
-    // offered back into the list.
-    void offerRecoveredNotes();
-    // The recovery copy follows the list now (a tick of recoveryCopyTimer, which a change of
-    // the list starts).
-    void keepUnsavedNotes();
-    // The program is about to end without the user's word (the end of the session, a power
-    // action), or the main window is going: the recovery copy is written now. Once the list is
-    // destroyed, nothing changes.
-    void keepUnsavedNotesBeforeEnd();
+    std::vector<NoteRow> rows() const override;
 
     // Right click in the list, or its menu key: the menu "笔记" at the screen point.
     void showNotesMenu(POINT screenPoint);
@@ -78,8 +54,7 @@ public:
     void editorLostFocus();
     // Esc cancels the edit: the editor closes and the cell keeps its text.
     void editorEscapePressed();
-    // From the moment the editor opens until it is left.
-    bool editorOpen() const { return editing_; }
+    bool editorOpen() const override { return editing_; }
 
     ListView 超级列表框1;
     Edit 编辑框6;
@@ -108,15 +83,16 @@ private:
     bool runMenuCommand(int id);
     void hitTest(POINT point);
     void writeEditorText();
-    void showRows(const std::vector<NoteRow>& notes);
-    void listChanged();
     void endEdit();
-    bool listExists() const;
     void drawPressedCellFrame() const;
     std::vector<int> columnWidths() const;
+    void showRows(const std::vector<NoteRow>& notes) override;
+    void emptyList() override { 超级列表框1.deleteAllItems(); }
+    bool listExists() const override;
+    void closeEditorKeepingText() override { editorLostFocus(); }
+    bool recoveryDelayRunning() const override { return recoveryCopyTimer.isRunning(); }
+    void setRecoveryDelay(int periodMs) override { recoveryCopyTimer.setPeriod(periodMs); }
 
-    Win32Dialogs& dialogs_;
-    NotesStore store_;
     CellHitInfo cellHitInfo_;
     // The cell framed in black; row -1 for none.
     int pressedRow_ = -1;
@@ -124,5 +100,4 @@ private:
     bool editing_ = false;
     // Set while an edit is cancelled, so the editor's loss of focus writes nothing.
     bool cancellingEdit_ = false;
-    bool askingToClose_ = false;
 };
