@@ -107,9 +107,11 @@ TEST_P(NoticeClosesTest, ClosesByItselfAfterItsTimeoutWhileOtherTimersTick) {
 INSTANTIATE_TEST_SUITE_P(Notice, NoticeClosesTest, ::testing::Values(350, 500),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
-// An idle process uses well under 1 % of a core; a wait that spins uses close to 100 %. The
-// bound leaves room for a loaded test machine and the sanitizer build.
-constexpr double kIdleBoundPercent = 5.0;
+// An idle process uses well under 1 % of a core; a wait that spins uses close to 100 %, and
+// still more than half of one when two other programs keep both cores of the test machine
+// busy. Under such load a wait that sleeps was seen at 8.5 % (the search's wake-ups cost more
+// when the caches are someone else's), so the bound lies between the two.
+constexpr double kIdleBoundPercent = 25.0;
 
 TEST_F(NoticeTimingTest, ProcessorStaysIdleWhileAMessageBoxIsOpen) {
     FormTimer clockLine("时钟1", 1000, nullptr);
