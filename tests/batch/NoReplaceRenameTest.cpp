@@ -4,7 +4,7 @@
 #include "TestFolder.h"
 #include "core/common/GbkCodec.h"
 
-#include <barrier>
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -46,10 +46,15 @@ TEST_P(NoReplaceRename, twoRacingRenamesLoseNoFile) {
     for (int round = 0; round < 200; ++round) {
         folder.write("first", "1");
         folder.write("second", "2");
-        std::barrier start(2);
+        // Both moves start together. (Not std::barrier: the 32-bit mingw library's barrier
+        // can miss a wake-up, and its thread then waits for ever.)
+        std::atomic<int> arrived{0};
         bool moved[2] = {false, false};
         auto race = [&](int which, const Text& from) {
-            start.arrive_and_wait();
+            arrived.fetch_add(1);
+            while (arrived.load() < 2) {
+                std::this_thread::yield();
+            }
             moved[which] = GetParam().rename(from.c_str(), (folder / "target").c_str());
         };
         std::thread one(race, 0, folder / "first");
