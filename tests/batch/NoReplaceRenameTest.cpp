@@ -46,8 +46,8 @@ TEST_P(NoReplaceRename, twoRacingRenamesLoseNoFile) {
     for (int round = 0; round < 200; ++round) {
         folder.write("first", "1");
         folder.write("second", "2");
-        // Both moves start together. (Not std::barrier: the 32-bit mingw library's barrier
-        // can miss a wake-up, and its thread then waits for ever.)
+        // Both moves start together. (Not std::barrier: with the 32-bit mingw library under
+        // Wine, a thread waiting at one was seen never to wake.)
         std::atomic<int> arrived{0};
         bool moved[2] = {false, false};
         auto race = [&](int which, const Text& from) {
