@@ -23,6 +23,19 @@ public:
     void releaseGlobals();
     bool released() const { return released_; }
 
+    // Releases the state when the scope that holds it ends, whichever way the program ended:
+    // made after the owners whose clean-ups it runs, so that they still exist then.
+    class ReleaseAtEnd {
+    public:
+        explicit ReleaseAtEnd(ProgramState& state) : state_(state) {}
+        ~ReleaseAtEnd() { state_.releaseGlobals(); }
+        ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+        ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+
+    private:
+        ProgramState& state_;
+    };
+
 private:
     std::vector<std::function<void()>> cleanUps_;
     bool released_ = false;

@@ -44,22 +44,6 @@
 #define QUORVELL_MODULE_DIR ""
 #endif
 
-namespace {
-
-// Releases the program-wide state when main() returns, whichever way the program ended.
-class ReleaseAtEnd {
-public:
-    explicit ReleaseAtEnd(ProgramState& state) : state_(state) {}
-    ~ReleaseAtEnd() { state_.releaseGlobals(); }
-    ReleaseAtEnd(const ReleaseAtEnd&) = delete;
-    ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
-
-private:
-    ProgramState& state_;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     // A write past the file-size limit fails like any other write instead of ending the program.
     ignoreFileSizeSignal();
@@ -82,7 +66,7 @@ int main(int argc, char** argv) {
     ProgramState state;
     // Made before the release below, so that its clean-up runs while it still exists.
     Appearance appearance(state);
-    const ReleaseAtEnd release(state);
+    const ProgramState::ReleaseAtEnd release(state);
 
     SystemClock clock;
     QtDialogs dialogs;

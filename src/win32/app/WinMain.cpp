@@ -26,18 +26,6 @@
 
 namespace {
 
-// Releases the program-wide state when WinMain returns, whichever way the program ended.
-class ReleaseAtEnd {
-public:
-    explicit ReleaseAtEnd(ProgramState& state) : state_(state) {}
-    ~ReleaseAtEnd() { state_.releaseGlobals(); }
-    ReleaseAtEnd(const ReleaseAtEnd&) = delete;
-    ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
-
-private:
-    ProgramState& state_;
-};
-
 // The skin library's preferred path, fixed when the program is built.
 constexpr const char* kSkinDefaultPath = "D:\\Quorvell\\SkinH_EL.dll";
 
@@ -55,7 +43,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     InitCommonControlsEx(&controls);
 
     ProgramState state;
-    const ReleaseAtEnd release(state);
+    const ProgramState::ReleaseAtEnd release(state);
     ProgramPaths paths;
     paths.programDir = programFolder();
     paths.systemLibraryDir = systemFolder();
