@@ -4,6 +4,8 @@
 #include "core/chat/HttpRequest.h"
 #include "core/chat/WebRequest.h"
 #include "core/common/Clock.h"
+#include "core/common/Dialogs.h"
+#include "core/common/GbkCodec.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +55,20 @@ ChatConversation::~ChatConversation() {
 
 ChatNicknames& ChatConversation::nicknames() {
     return link_->nicknames;
+}
+
+void ChatConversation::askOwnNickname(Dialogs& dialogs) {
+    Text nickname;
+    if (dialogs.inputBox("提示"_gbk, "请输入自己昵称。"_gbk, nickname)) {
+        nicknames().setOwn(nickname);
+    }
+}
+
+void ChatConversation::askRobotNickname(Dialogs& dialogs) {
+    Text nickname;
+    if (dialogs.inputBox("提示"_gbk, "请输入机器人昵称。"_gbk, nickname)) {
+        nicknames().setRobot(nickname);
+    }
 }
 
 int ChatConversation::workersInFlight() const {

@@ -18,6 +18,7 @@
 #include <memory>
 
 class Clock;
+class Dialogs;
 
 class ChatConversation {
 public:
@@ -47,6 +48,10 @@ public:
     Text send(const Text& message);
 
     ChatNicknames& nicknames();
+    // The menu's "自己昵称" and "机器人昵称": asks for the nickname in an input box; a cancelled
+    // box changes nothing.
+    void askOwnNickname(Dialogs& dialogs);
+    void askRobotNickname(Dialogs& dialogs);
     // Messages whose worker has not finished yet, those waiting for a free worker included.
     int workersInFlight() const;
     // Waits, without running events, until every worker has finished (its reply, if any, is

@@ -65,17 +65,11 @@ void ChatPage::sendChatMessage() {
 }
 
 void ChatPage::askOwnNickname() {
-    Text nickname;
-    if (dialogs_.inputBox("提示"_gbk, "请输入自己昵称。"_gbk, nickname)) {
-        conversation_->nicknames().setOwn(nickname);
-    }
+    conversation_->askOwnNickname(dialogs_);
 }
 
 void ChatPage::askRobotNickname() {
-    Text nickname;
-    if (dialogs_.inputBox("提示"_gbk, "请输入机器人昵称。"_gbk, nickname)) {
-        conversation_->nicknames().setRobot(nickname);
-    }
+    conversation_->askRobotNickname(dialogs_);
 }
 
 void ChatPage::showNicknameMenu(int x, int y) {
