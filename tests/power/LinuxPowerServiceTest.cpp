@@ -6,12 +6,16 @@
 
 #include "PrivateBus.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -155,6 +159,44 @@ TEST_F(FakeLogindOnPrivateBus, MissingServiceIsSaidAtOnce) {
     EXPECT_EQ(power->performPowerAction(PowerMode::Restart), PowerResult::NoLoginManager);
     EXPECT_EQ(power->performPowerAction(PowerMode::LogOff), PowerResult::NoSessionManager);
     EXPECT_LT(elapsed.elapsed(), 3'000);
+}
+
+// The bus answers a request to a missing name at once, from the connection's own thread. An
+// answer that came between the caller's look for it and its starting to listen was never
+// heard, and the window froze for good (seen about once in a thousand requests on a busy
+// machine). Many such requests, with the cores kept busy to widen that gap.
+TEST_F(FakeLogindOnPrivateBus, AnAnswerThatComesAtOnceIsNeverMissed) {
+    fakeLogind.reset();
+    auto power = service();
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> spinners;
+    for (int i = 0; i < 2; ++i) {
+        spinners.emplace_back([&busy] {
+            while (busy.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    // A request that hangs is freed by leaving every event loop, so the test ends and says so.
+    bool stranded = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&stranded] {
+        stranded = true;
+        QCoreApplication::exit(1);
+    });
+    int answered = 0;
+    for (; answered < 5'000 && !stranded; ++answered) {
+        watchdog.start(3'000);
+        const PowerResult result = power->performPowerAction(PowerMode::ShutDown);
+        if (!stranded) {
+            ASSERT_EQ(result, PowerResult::NoLoginManager) << "request " << answered;
+        }
+    }
+    busy = false;
+    for (std::thread& spinner : spinners) {
+        spinner.join();
+    }
+    EXPECT_FALSE(stranded) << "request " << answered << " waited for good";
 }
 
 TEST_F(FakeLogindOnPrivateBus, UnansweredRequestGivesUpAfterItsTimeoutWhileEventsRun) {

@@ -3,6 +3,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <array>
 #include <utility>
@@ -15,6 +18,9 @@ const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
 
 // logind's name for the session of the caller, or else its user's graphical session.
 const QString kCallersSession = QStringLiteral("auto");
+
+// How much longer than its time-out a request may take before the program stops waiting.
+constexpr int kAnswerGraceMs = 2'000;
 
 struct SessionManagerLogout {
     const char* service;
@@ -157,7 +163,22 @@ PowerResult LinuxPowerService::call(QDBusConnection& bus, const QString& service
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
     call.setArguments(arguments);
     call.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, replyTimeoutMs_);
+    // Waited for here, with the events running, rather than through the bus's own blocking
+    // call: that one checks for the answer and then starts listening for it, and an answer
+    // that comes in between (the bus says at once that nobody owns the name) is never heard,
+    // leaving the window frozen for good. The watcher takes the answer under the call's lock.
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, replyTimeoutMs_));
+    if (!watcher.isFinished()) {
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        // The bus gives up after the time-out; this is only in case it never says so.
+        QTimer::singleShot(replyTimeoutMs_ + kAnswerGraceMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!watcher.isFinished()) {
+        return PowerResult::NoAnswer;
+    }
+    const QDBusMessage reply = watcher.reply();
     return reply.type() == QDBusMessage::ReplyMessage ? PowerResult::Accepted
                                                       : resultOfError(reply, whenNobodyAnswers);
 }
