@@ -4,16 +4,15 @@
 #include "TestFolder.h"
 #include "core/batch/BatchFolder.h"
 #include "core/batch/BatchOperations.h"
-#include "qt/common/Codec.h"
+#include "core/common/GbkCodec.h"
 
-#include <QFile>
-#include <QRegularExpression>
-#include <QString>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -80,7 +79,7 @@ TEST_F(SplitLines, theSourceMayBeItsOwnTarget) {
 }
 
 TEST_F(SplitLines, namesOutsideGbkAreWritten) {
-    const Text emoji = fromQt(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    const Text emoji = gbkFromUtf8("\xF0\x9F\x98\x80");
     split(emoji + " x");
     EXPECT_EQ(target(emoji + ".TXT"), emoji + "\r\nx\r\n");
 }
@@ -92,14 +91,16 @@ TEST_F(SplitLines, euroSignIsOneByteAndTheLineBreakBehindItCounts) {
 }
 
 TEST_F(SplitLines, noLineWritesOutsideTheSourceFolder) {
-    const std::string outside = "/tmp/quorvell-escape-" + std::to_string(::getpid());
-    folder.makeFolder(fromQt(QString(QChar(0xFFFD))));
+    // An absolute path beside the test's folder, in the platform's own form.
+    const Text outside = folder.path() + "-escape";
+    const Text replacement = gbkFromUtf8("\xEF\xBF\xBD"); // what a wrong byte is read as
+    folder.makeFolder(replacement);
     split("../x y\r\n" + outside +
           " y\r\n.. y\r\n. y\r\na/b y\r\na\\b y\r\na:b y\r\n"
           "\x81/x y\r\n\x81:x y\r\n y leading space\r\n\r\nok z");
-    EXPECT_EQ(folder.names(), (Names{"sub", fromQt(QString(QChar(0xFFFD)))}));
-    EXPECT_NE(::access((outside + ".TXT").c_str(), F_OK), 0);
-    EXPECT_EQ(folder.read(fromQt(QString(QChar(0xFFFD))) + "/x.TXT"), std::nullopt);
+    EXPECT_EQ(folder.names(), (Names{"sub", replacement}));
+    EXPECT_FALSE(std::filesystem::exists(TestFolder::fsPath(outside + ".TXT")));
+    EXPECT_EQ(folder.read(replacement + "/x.TXT"), std::nullopt);
     EXPECT_EQ(TestFolder::namesIn(folder / "sub"), (Names{"ok.TXT", "source.txt"}));
     EXPECT_EQ(progress.back(), 1000);
 }
@@ -148,7 +149,8 @@ void splitLiterally(const Text& text, const Text& folder) {
         if (words.empty() || words[0].empty() || words[0] == "." || words[0] == "..") {
             continue;
         }
-        if (toQt(words[0]).contains(QRegularExpression("[?/\\\\<>*|:\"]"))) {
+        // Looked for among the characters, not the bytes: a GBK character may end in "\\".
+        if (gbkToUtf16(words[0]).find_first_of(u"?/\\<>*|:\"") != std::u16string::npos) {
             continue;
         }
         if (std::any_of(words[0].begin(), words[0].end(),
@@ -157,15 +159,12 @@ void splitLiterally(const Text& text, const Text& folder) {
         }
         const Text target = folder + "/" + words[0] + ".TXT";
         for (const Text& word : words) {
-            QFile file(toQt(target));
-            QByteArray bytes;
-            if (file.open(QIODevice::ReadOnly)) {
-                bytes = file.readAll();
-                file.close();
+            std::string bytes;
+            if (std::ifstream file(TestFolder::fsPath(target), std::ios::binary); file) {
+                bytes.assign(std::istreambuf_iterator<char>(file), {});
             }
-            bytes.append(word.data(), static_cast<qsizetype>(word.size())).append("\r\n");
-            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            file.write(bytes);
+            bytes += word + "\r\n";
+            std::ofstream(TestFolder::fsPath(target), std::ios::binary | std::ios::trunc) << bytes;
         }
     }
 }
@@ -211,7 +210,7 @@ TEST(SplitLinesIntoFiles, givesTheFilesOfTheLiteralReading) {
         literal.write("a.TXT", "old\r\n");
         splitLinesIntoFiles(text, fast.path() + "/", {});
         splitInPieces(text, pieces.path(), random);
-        splitLiterally(text, literal.path() + "/");
+        splitLiterally(text, literal.path());
         ASSERT_EQ(contentsOf(fast), contentsOf(literal)) << "source: " << text;
         ASSERT_EQ(contentsOf(pieces), contentsOf(literal)) << "source: " << text;
     }
