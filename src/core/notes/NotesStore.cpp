@@ -1,6 +1,7 @@
 #include "core/notes/NotesStore.h"
 
 #include "core/common/Dialogs.h"
+#include "core/common/FlagWhile.h"
 #include "core/common/GbkCodec.h"
 
 #include <new>
@@ -160,11 +161,13 @@ NotesStore::offerRecoveryCopy(const std::vector<NoteRow>& listRows, Dialogs& dia
     // While the question is open the copy is the user's to decide on: nothing writes or
     // removes it, and once the program was told to end meanwhile, the answer no longer counts.
     recoveryCopyHeld_ = true;
-    offering_ = true;
-    const int answer = dialogs.messageBox(
-        "找到上次没有保存的笔记。按“确定”恢复到列表（恢复后仍需保存），按“取消”丢弃它们。"_gbk,
-        "提示信息："_gbk, MessageStyle::OkCancel | MessageStyle::IconQuestion);
-    offering_ = false;
+    int answer = MessageAnswer::Cancel;
+    {
+        const FlagWhile asking(offering_);
+        answer = dialogs.messageBox(
+            "找到上次没有保存的笔记。按“确定”恢复到列表（恢复后仍需保存），按“取消”丢弃它们。"_gbk,
+            "提示信息："_gbk, MessageStyle::OkCancel | MessageStyle::IconQuestion);
+    }
     if (endCameDuringOffer_) {
         return std::nullopt;
     }

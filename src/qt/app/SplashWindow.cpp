@@ -1,6 +1,7 @@
 #include "qt/app/SplashWindow.h"
 
 #include "core/common/Dialogs.h"
+#include "core/common/FlagWhile.h"
 #include "qt/app/Fonts.h"
 #include "qt/app/ShapeBox.h"
 #include "qt/common/Codec.h"
@@ -98,13 +99,14 @@ void SplashWindow::stepDotsOnce() {
 }
 
 void SplashWindow::showStatusTexts() {
-    steppingStatus_ = true;
-    for (const char* status :
-         {"正在验证...", "正在启动...", "正在读取...", "正在初始化...", "准备就绪。"}) {
-        透明标签2->setText(QString::fromUtf8(status));
-        dialogs_.waitWithEvents(10);
+    {
+        const FlagWhile stepping(steppingStatus_);
+        for (const char* status :
+             {"正在验证...", "正在启动...", "正在读取...", "正在初始化...", "准备就绪。"}) {
+            透明标签2->setText(QString::fromUtf8(status));
+            dialogs_.waitWithEvents(10);
+        }
     }
-    steppingStatus_ = false;
     if (fromQt(透明标签2->text()) == "准备就绪。"_gbk) {
         hide();
         openMainWindow_();

@@ -1,5 +1,6 @@
 #include "qt/notes/NotesPage.h"
 
+#include "core/common/FlagWhile.h"
 #include "core/notes/CellGeometry.h"
 #include "qt/common/Codec.h"
 #include "qt/common/FormLayout.h"
@@ -266,10 +267,11 @@ void NotesPage::editorLostFocus() {
 void NotesPage::editorEscapePressed() {
     // Both taking the focus away and hiding the editor end the edit as leaving it does; the
     // flag keeps that from writing.
-    cancellingEdit_ = true;
-    超级列表框1->setFocus(Qt::OtherFocusReason);
-    编辑框6->hide();
-    cancellingEdit_ = false;
+    {
+        const FlagWhile cancelling(cancellingEdit_);
+        超级列表框1->setFocus(Qt::OtherFocusReason);
+        编辑框6->hide();
+    }
     超级列表框1->setUpdatesEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #include "qt/power/LinuxPowerService.h"
 
+#include "core/common/FlagWhile.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -116,24 +118,20 @@ PowerResult LinuxPowerService::performPowerAction(PowerMode mode) {
     if (awaitingAnswer_) {
         return PowerResult::Busy;
     }
-    awaitingAnswer_ = true;
+    const FlagWhile awaiting(awaitingAnswer_);
     const bool interactive = true;
-    PowerResult result = PowerResult::Refused;
     switch (mode) {
     case PowerMode::ShutDown:
-        result = call(systemBus(), kLogind, kLogindPath, kLogindManager, QStringLiteral("PowerOff"),
-                      {interactive}, PowerResult::NoLoginManager);
-        break;
+        return call(systemBus(), kLogind, kLogindPath, kLogindManager, QStringLiteral("PowerOff"),
+                    {interactive}, PowerResult::NoLoginManager);
     case PowerMode::Restart:
-        result = call(systemBus(), kLogind, kLogindPath, kLogindManager, QStringLiteral("Reboot"),
-                      {interactive}, PowerResult::NoLoginManager);
-        break;
+        return call(systemBus(), kLogind, kLogindPath, kLogindManager, QStringLiteral("Reboot"),
+                    {interactive}, PowerResult::NoLoginManager);
     case PowerMode::LogOff:
-        result = logOff();
-        break;
+        return logOff();
     }
-    awaitingAnswer_ = false;
-    return result;
+    // A mode no request exists for.
+    return PowerResult::Refused;
 }
 
 PowerResult LinuxPowerService::logOff() {

@@ -1,5 +1,6 @@
 #include "win32/app/SplashWindow.h"
 
+#include "core/common/FlagWhile.h"
 #include "core/common/GbkCodec.h"
 #include "win32/common/Win32Dialogs.h"
 #include "win32/common/WindowPlacement.h"
@@ -71,13 +72,14 @@ void SplashWindow::stepDotsOnce() {
 }
 
 void SplashWindow::showStatusTexts() {
-    steppingStatus_ = true;
-    for (const Text* status : {&"正在验证..."_gbk, &"正在启动..."_gbk, &"正在读取..."_gbk,
-                               &"正在初始化..."_gbk, &"准备就绪。"_gbk}) {
-        透明标签2.setText(*status);
-        dialogs_.waitWithEvents(10);
+    {
+        const FlagWhile stepping(steppingStatus_);
+        for (const Text* status : {&"正在验证..."_gbk, &"正在启动..."_gbk, &"正在读取..."_gbk,
+                                   &"正在初始化..."_gbk, &"准备就绪。"_gbk}) {
+            透明标签2.setText(*status);
+            dialogs_.waitWithEvents(10);
+        }
     }
-    steppingStatus_ = false;
     if (透明标签2.text() == "准备就绪。"_gbk) {
         ShowWindow(handle(), SW_HIDE);
         handedOver_ = true;

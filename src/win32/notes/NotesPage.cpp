@@ -395,12 +395,10 @@ void NotesPage::editorLostFocus() {
 
 void NotesPage::editorEscapePressed() {
     // Taking the focus away ends the edit as leaving it does; the flag keeps that from writing.
-    {
-        const FlagWhile cancelling(cancellingEdit_);
-        超级列表框1.setFocus();
-        if (editing_) {
-            endEdit();
-        }
+    const FlagWhile cancelling(cancellingEdit_);
+    超级列表框1.setFocus();
+    if (editing_) {
+        endEdit();
     }
 }
 
